@@ -1,0 +1,15 @@
+# Every library comes from a Debian package (cmake/setup.sh installs them).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+pkg_check_modules(LIBMD REQUIRED IMPORTED_TARGET libmd)
+find_package(box2d REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+if(NOT benchmark_FOUND)
+  set(ZORVAN_BENCH OFF)
+endif()
+
+add_library(zorvan_deps INTERFACE)
+target_link_libraries(zorvan_deps INTERFACE
+  PkgConfig::SDL2 PkgConfig::LIBMD box2d::box2d nlohmann_json::nlohmann_json)

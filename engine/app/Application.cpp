@@ -1,0 +1,151 @@
+#include "engine/app/Application.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/app/RunReport.h"
+#include "engine/core/Scene.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
+
+#if __has_include("engine/physics/Physics.h")
+#include "engine/physics/Physics.h"
+#define ZORVAN_HAS_PHYSICS 1
+#endif
+#if __has_include("engine/tween/Tween.h")
+#include "engine/tween/Tween.h"
+#define ZORVAN_HAS_TWEEN 1
+#endif
+#if __has_include("engine/input/Input.h")
+#include "engine/input/Input.h"
+#define ZORVAN_HAS_INPUT 1
+#endif
+#if __has_include("engine/audio/Audio.h")
+#include "engine/audio/Audio.h"
+#define ZORVAN_HAS_AUDIO 1
+#endif
+
+namespace eng {
+
+Application* Application::current_ = nullptr;
+
+Application::Application(AppConfig config) : config_(std::move(config)) { current_ = this; }
+
+Application::~Application() {
+  if (current_ == this) current_ = nullptr;
+}
+
+bool Application::Init(std::unique_ptr<Backend> backend) {
+  backend_ = std::move(backend);
+  if (config_.fixedDt > 0.0f) Time::SetFixedStep(config_.fixedDt);
+  else if (config_.headless) Time::SetFixedStep(1.0f / 60.0f);
+  if (backend_ && !backend_->Init(config_)) return false;
+  return true;
+}
+
+namespace {
+
+void EngineSteps(float measuredRealStep, bool pollInput, Backend* backend, bool& quit) {
+  Time::Advance(measuredRealStep);
+#ifdef ZORVAN_HAS_INPUT
+  Input::BeginFrame();
+#endif
+  if (pollInput && backend && !backend->PollEvents()) quit = true;
+#ifdef ZORVAN_HAS_PHYSICS
+  Physics::Step(Time::deltaTime());
+#endif
+  Scene& scene = Scene::Current();
+  scene.RunStart();
+  scene.RunUpdate();
+  RoutineScheduler::Instance().ResumeDue();
+  scene.RunLateUpdate();
+#ifdef ZORVAN_HAS_TWEEN
+  Tweens::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
+#endif
+#ifdef ZORVAN_HAS_AUDIO
+  Audio::Update(Time::unscaledDeltaTime());
+#endif
+}
+
+void EndSteps() {
+  RoutineScheduler::Instance().ResumeEndOfFrame();
+  Scene::Current().Flush();
+}
+
+}  // namespace
+
+void StepEngineFrame(float measuredRealStep) {
+  bool quit = false;
+  EngineSteps(measuredRealStep, false, nullptr, quit);
+  EndSteps();
+}
+
+void Application::Frame(float measuredRealStep) {
+  using clock = std::chrono::steady_clock;
+  auto t0 = clock::now();
+  EngineSteps(measuredRealStep, true, backend_.get(), quit_);
+  auto t1 = clock::now();
+  if (backend_) backend_->DrawFrame();
+  auto t2 = clock::now();
+  ++frames_;
+  if (backend_ && !config_.screenshot.empty()) {
+    bool last = config_.frames > 0 && frames_ == config_.frames;
+    if (frames_ == config_.screenshotAt || (config_.screenshotAt < 0 && last)) {
+      if (!backend_->SaveScreenshot(config_.screenshot))
+        std::fprintf(stderr, "screenshot %s could not be written\n", config_.screenshot.c_str());
+    }
+  }
+  EndSteps();
+  updateUs_.push_back(std::chrono::duration<float, std::micro>(t1 - t0).count());
+  renderUs_.push_back(std::chrono::duration<float, std::micro>(t2 - t1).count());
+}
+
+int Application::Run() {
+  double last = backend_ ? backend_->NowSeconds() : 0.0;
+  while (!quit_ && (config_.frames < 0 || frames_ < config_.frames)) {
+    double now = backend_ ? backend_->NowSeconds() : last;
+    Frame(static_cast<float>(now - last));
+    last = now;
+    if (backend_) backend_->EndFrame();
+  }
+  WriteReport();
+  return 0;
+}
+
+void Application::WriteReport() {
+  if (config_.report.empty()) return;
+  for (auto& hook : reportHooks_) hook();
+  auto& r = RunReport::Data();
+  r["frames"] = frames_;
+  auto mean = [](const std::vector<float>& v) {
+    double s = 0;
+    for (float x : v) s += x;
+    return v.empty() ? 0.0 : s / static_cast<double>(v.size());
+  };
+  auto p99 = [](std::vector<float> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return static_cast<double>(v[std::min(v.size() - 1, v.size() * 99 / 100)]);
+  };
+  r["update_us_mean"] = mean(updateUs_);
+  r["update_us_p99"] = p99(updateUs_);
+  r["render_us_mean"] = mean(renderUs_);
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);
+  r["rss_peak_kb"] = ru.ru_maxrss;
+  std::string text = r.dump(2) + "\n";
+  if (config_.report == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  } else {
+    std::ofstream out(config_.report, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) std::fprintf(stderr, "report %s could not be written\n", config_.report.c_str());
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+// The frame loop. One frame:
+//   1 poll input  2 physics step, then trigger dispatch  3 Start  4 Update
+//   5 routines that are due  6 LateUpdate  7 tweens  8 draw
+//   9 end-of-frame routines, then deferred destroys
+// and the run's report when the loop ends.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/app/AppConfig.h"
+#include "engine/app/Backend.h"
+
+namespace eng {
+
+class Application final {
+ public:
+  explicit Application(AppConfig config);
+  ~Application();
+
+  const AppConfig& config() const { return config_; }
+  /// Opens the backend; false when it cannot start (the message is on stderr).
+  bool Init(std::unique_ptr<Backend> backend);
+  /// Runs frames until the frame budget is spent or the user quits. Returns the exit code.
+  int Run();
+  /// Runs exactly one frame (tests drive the loop themselves).
+  void Frame(float measuredRealStep);
+  /// Asks the loop to end after this frame.
+  void Quit() { quit_ = true; }
+
+  /// Called just before the report is written, so the game can add its keys.
+  void OnReport(std::function<void()> fn) { reportHooks_.push_back(std::move(fn)); }
+
+  static Application* Current() { return current_; }
+  Backend* backend() const { return backend_.get(); }
+
+ private:
+  void WriteReport();
+
+  AppConfig config_;
+  std::unique_ptr<Backend> backend_;
+  std::vector<std::function<void()>> reportHooks_;
+  std::vector<float> updateUs_;
+  std::vector<float> renderUs_;
+  long frames_ = 0;
+  bool quit_ = false;
+  static Application* current_;
+};
+
+/// The frame's engine work without drawing (steps 1-7 minus input polling, and 9), for
+/// tests that step a scene without any backend.
+void StepEngineFrame(float measuredRealStep);
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+// What the frame loop needs from a platform: events into eng::Input, drawing the scene,
+// screenshots and a clock. Implementations: a window (SDL) and headless (software).
+
+#include <string>
+
+#include "engine/app/AppConfig.h"
+
+namespace eng {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool Init(const AppConfig& config) = 0;
+  /// Feeds input and window events; false once the user asked to quit.
+  virtual bool PollEvents() = 0;
+  /// Draws the current scene.
+  virtual void DrawFrame() = 0;
+  virtual bool SaveScreenshot(const std::string& pngFile) = 0;
+  virtual void Shutdown() = 0;
+  /// Monotonic seconds, for frame timing only (game code reads eng::Time).
+  virtual double NowSeconds() = 0;
+  /// Windowed backends pace to the display; headless returns at once.
+  virtual void EndFrame() {}
+};
+
+}  // namespace eng

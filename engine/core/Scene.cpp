@@ -1,0 +1,172 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+namespace eng {
+
+Scene& Scene::Current() {
+  static Scene scene;
+  return scene;
+}
+
+Scene::~Scene() { Clear(); }
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+  return Attach(CreateDetached(std::move(name)), parent);
+}
+
+std::unique_ptr<GameObject> Scene::CreateDetached(std::string name) {
+  return std::make_unique<GameObject>(std::move(name));
+}
+
+GameObject* Scene::Attach(std::unique_ptr<GameObject> tree, GameObject* parent) {
+  assert(tree && !tree->parent_);
+  GameObject* g = tree.get();
+  if (parent) {
+    parent->AddChild(std::move(tree));
+  } else {
+    g->scene_ = this;
+    roots_.push_back(std::move(tree));
+    g->RefreshActivation(true);
+  }
+  return g;
+}
+
+std::vector<std::unique_ptr<GameObject>>& Scene::SiblingsOf(GameObject* obj) {
+  return obj->parent_ ? obj->parent_->children_ : roots_;
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
+  auto& list = SiblingsOf(obj);
+  auto it = std::find_if(list.begin(), list.end(), [obj](auto& p) { return p.get() == obj; });
+  if (it == list.end()) return nullptr;
+  std::unique_ptr<GameObject> self = std::move(*it);
+  list.erase(it);
+  obj->parent_ = nullptr;
+  return self;
+}
+
+void Scene::Destroy(GameObject* obj) {
+  if (!obj || obj->destroyPending_) return;
+  obj->destroyPending_ = true;
+  pendingDestroy_.emplace_back(obj, obj->LifeToken());
+}
+
+void Scene::DestroyNow(GameObject* obj) {
+  // Leave the hierarchy's active state first (OnDisable), then OnDestroy, then free.
+  obj->destroyPending_ = true;
+  obj->RefreshActivation(false);
+  std::vector<Component*> all;
+  obj->GetComponentsInChildren<Component>(all, true);
+  for (Component* c : all) {
+    RoutineScheduler::Instance().StopAll(c);
+    if (c->awoken_) c->OnDestroy();
+  }
+  std::unique_ptr<GameObject> owned = Detach(obj);
+  owned.reset();
+}
+
+void Scene::DestroyImmediate(GameObject* obj) {
+  if (obj) DestroyNow(obj);
+}
+
+void Scene::Clear() {
+  pendingDestroy_.clear();
+  while (!roots_.empty()) DestroyNow(roots_.back().get());
+  pendingStart_.clear();
+  live_.clear();
+  holes_ = 0;
+}
+
+GameObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
+  for (const auto& r : roots_)
+    if (GameObject* g = r->FindDeep(name, includeInactive)) return g;
+  return nullptr;
+}
+
+void Scene::RegisterLive(Component* c) {
+  c->updateSlot_ = static_cast<int>(live_.size());
+  live_.push_back(c);
+}
+
+void Scene::UnregisterLive(Component* c) {
+  if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(live_.size()) &&
+      live_[static_cast<size_t>(c->updateSlot_)] == c) {
+    live_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+    ++holes_;
+  }
+  c->updateSlot_ = -1;
+}
+
+void Scene::QueueStart(Component* c) { pendingStart_.push_back(c); }
+
+void Scene::Forget(Component* c) {
+  UnregisterLive(c);
+  std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void Scene::RunStart() {
+  // Start may enable more components; those are started in the same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_ || !c->live_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](Component* c) { return !c || c->started_; }),
+                      pendingStart_.end());
+}
+
+void Scene::RunUpdate() {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->live_ && c->started_) c->Update();
+  }
+}
+
+void Scene::RunLateUpdate() {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->live_ && c->started_) c->LateUpdate();
+  }
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = live_[i]) c->OnApplicationPause(paused);
+}
+
+void Scene::Flush() {
+  if (flushing_) return;
+  flushing_ = true;
+  // OnDestroy may destroy more objects; keep going until the queue is empty.
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& [obj, token] : batch)
+      if (*token) DestroyNow(obj);
+  }
+  // Compact the live list once holes pile up; keeps the walk order stable.
+  if (holes_ > 64 && holes_ * 4 > live_.size()) {
+    size_t w = 0;
+    for (size_t r = 0; r < live_.size(); ++r) {
+      if (Component* c = live_[r]) {
+        c->updateSlot_ = static_cast<int>(w);
+        live_[w++] = c;
+      }
+    }
+    live_.resize(w);
+    holes_ = 0;
+  }
+  flushing_ = false;
+}
+
+}  // namespace eng

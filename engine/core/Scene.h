@@ -1,0 +1,82 @@
+#pragma once
+// The scene: owns the root objects, keeps the lists the frame loop walks (live components,
+// components waiting for Start) and carries out deferred destroys at the end of the frame.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+class Scene final {
+ public:
+  /// The one scene of the application.
+  static Scene& Current();
+
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  /// Makes a new active object under `parent` (a root when nullptr). Borrowed pointer.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  /// Makes an object outside the scene: nothing on it wakes until it is attached.
+  static std::unique_ptr<GameObject> CreateDetached(std::string name);
+  /// Moves a detached tree into the scene under `parent`; its components wake now.
+  GameObject* Attach(std::unique_ptr<GameObject> tree, GameObject* parent = nullptr);
+
+  /// Marks the object for destruction at the end of the frame.
+  void Destroy(GameObject* obj);
+  /// Destroys at once. Never call while the scene walks its lists (Update, triggers).
+  void DestroyImmediate(GameObject* obj);
+  /// Destroys every object now (tests, shutdown).
+  void Clear();
+
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  /// First object with this name, depth first over the roots.
+  GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& r : roots_)
+      if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& r : roots_) r->GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+
+  // Frame phases, called by the Application in frame order.
+  void RunStart();
+  void RunUpdate();
+  void RunLateUpdate();
+  void Flush();
+  void BroadcastApplicationPause(bool paused);
+
+  size_t liveComponentCount() const { return live_.size() - holes_; }
+
+ private:
+  friend class GameObject;
+
+  void RegisterLive(Component* c);
+  void UnregisterLive(Component* c);
+  void QueueStart(Component* c);
+  void Forget(Component* c);
+  std::unique_ptr<GameObject> Detach(GameObject* obj);
+  std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* obj);
+  void DestroyNow(GameObject* obj);
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> live_;
+  size_t holes_ = 0;
+  std::vector<Component*> pendingStart_;
+  std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> pendingDestroy_;
+  bool flushing_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+#include "engine/core/Transform.h"
+
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Transform::Affine Transform::LocalMatrix() const {
+  float r = localEuler_.z * Mathf::Deg2Rad;
+  float cs = std::cos(r), sn = std::sin(r);
+  return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y,
+          localPosition_.x, localPosition_.y};
+}
+
+Transform::Affine Transform::WorldMatrix() const {
+  Affine m = LocalMatrix();
+  for (const Transform* p = parent(); p; p = p->parent()) {
+    Affine q = p->LocalMatrix();
+    m = {q.a * m.a + q.c * m.b, q.b * m.a + q.d * m.b,   q.a * m.c + q.c * m.d,
+         q.b * m.c + q.d * m.d, q.a * m.tx + q.c * m.ty + q.tx, q.b * m.tx + q.d * m.ty + q.ty};
+  }
+  return m;
+}
+
+Vec3 Transform::position() const {
+  Affine m = WorldMatrix();
+  float z = localPosition_.z;
+  for (const Transform* p = parent(); p; p = p->parent()) z += p->localPosition_.z;
+  return {m.tx, m.ty, z};
+}
+
+void Transform::SetPosition(Vec3 world) {
+  Transform* p = parent();
+  if (!p) {
+    localPosition_ = world;
+    return;
+  }
+  Vec2 local = p->InverseTransformPoint(world.xy());
+  localPosition_ = {local.x, local.y, world.z - p->position().z};
+}
+
+Vec3 Transform::eulerAngles() const {
+  Vec3 e = localEuler_;
+  for (const Transform* p = parent(); p; p = p->parent()) e += p->localEuler_;
+  return {Mathf::Repeat(e.x, 360.0f), Mathf::Repeat(e.y, 360.0f), Mathf::Repeat(e.z, 360.0f)};
+}
+
+void Transform::SetEulerAngles(Vec3 world) {
+  Vec3 parentE{};
+  if (Transform* p = parent()) parentE = p->eulerAngles();
+  localEuler_ = {world.x - parentE.x, world.y - parentE.y, world.z - parentE.z};
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const Transform* p = parent(); p; p = p->parent()) {
+    s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+  }
+  return s;
+}
+
+Vec2 Transform::TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+
+Vec2 Transform::InverseTransformPoint(Vec2 world) const {
+  Affine m = WorldMatrix();
+  float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f) return {};
+  float dx = world.x - m.tx, dy = world.y - m.ty;
+  return {(m.d * dx - m.c * dy) / det, (-m.b * dx + m.a * dy) / det};
+}
+
+Vec2 Transform::TransformDirection(Vec2 local) const {
+  float r = eulerAngles().z * Mathf::Deg2Rad;
+  float cs = std::cos(r), sn = std::sin(r);
+  return {cs * local.x - sn * local.y, sn * local.x + cs * local.y};
+}
+
+Vec2 Transform::right() const { return TransformDirection({1.0f, 0.0f}); }
+Vec2 Transform::up() const { return TransformDirection({0.0f, 1.0f}); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  owner_->SetParent(newParent ? newParent->gameObject() : nullptr, worldPositionStays);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  const auto& c = owner_->children();
+  if (index < 0 || index >= static_cast<int>(c.size())) return nullptr;
+  return &c[static_cast<size_t>(index)]->transform();
+}
+
+int Transform::GetSiblingIndex() const { return owner_->GetSiblingIndex(); }
+void Transform::SetSiblingIndex(int index) { owner_->SetSiblingIndex(index); }
+void Transform::SetAsLastSibling() { owner_->SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(std::string_view path) const {
+  GameObject* g = owner_->Find(path);
+  return g ? &g->transform() : nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+// Placement of a GameObject: local position, Euler rotation (degrees) and scale, and the
+// world placement derived through the parent chain. The world is 2D: rotation about z and
+// the x/y scale compose as an affine map; x/y rotations and z positions simply add up.
+
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform final {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  Vec3 localEulerAngles() const { return localEuler_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Vec3 eulerAngles() const;
+  void SetEulerAngles(Vec3 world);
+  /// World rotation about z in degrees.
+  float rotationZ() const { return eulerAngles().z; }
+  Vec3 lossyScale() const;
+
+  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 InverseTransformPoint(Vec2 world) const;
+  Vec2 TransformDirection(Vec2 local) const;
+  /// World directions of the local +x and +y axes (unit length).
+  Vec2 right() const;
+  Vec2 up() const;
+
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  /// Child by relative path "A/B/C" (inactive objects included); nullptr when absent.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  struct Affine {
+    float a, b, c, d, tx, ty;  // x' = a*x + c*y + tx; y' = b*x + d*y + ty
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  };
+  Affine LocalMatrix() const;
+  Affine WorldMatrix() const;
+
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  Vec3 localEuler_{};
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Fail(std::string* error, const std::string& path, const std::string& what) {
+  if (error) *error = path + ": " + what;
+  return false;
+}
+
+bool FailErrno(std::string* error, const std::string& path, const char* action) {
+  int e = errno;
+  return Fail(error, path, std::string(action) + ": " + std::strerror(e));
+}
+
+// Writes every byte, retrying short writes and interrupted calls.
+bool WriteAll(int fd, std::string_view text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteWithFlags(const std::string& path, std::string_view text, int flags, bool sync,
+                    std::string* error) {
+  int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return FailErrno(error, path, "cannot open for writing");
+  if (!WriteAll(fd, text)) {
+    FailErrno(error, path, "write failed");
+    ::close(fd);
+    return false;
+  }
+  if (sync && ::fsync(fd) != 0) {
+    FailErrno(error, path, "fsync failed");
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) return FailErrno(error, path, "close failed");
+  return true;
+}
+
+}  // namespace
+
+bool Files::Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Files::Delete(const std::string& path) {
+  if (::unlink(path.c_str()) == 0) return true;
+  return errno == ENOENT;
+}
+
+bool Files::CreateDirectory(const std::string& path, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (fs::is_directory(path, ec)) return true;
+  return Fail(error, path, "cannot create directory" + (ec ? ": " + ec.message() : std::string()));
+}
+
+std::optional<std::string> Files::ReadText(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    FailErrno(error, path, "cannot open");
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    Fail(error, path, "is a directory");
+    return std::nullopt;
+  }
+  std::string out;
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailErrno(error, path, "read failed");
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+bool Files::WriteText(const std::string& path, std::string_view text, std::string* error) {
+  return WriteWithFlags(path, text, O_TRUNC, false, error);
+}
+
+bool Files::AppendText(const std::string& path, std::string_view text, std::string* error) {
+  if (!CreateDirectory(DirectoryOf(path), error)) return false;
+  return WriteWithFlags(path, text, O_APPEND, false, error);
+}
+
+bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std::string* error) {
+  const std::string dir = DirectoryOf(path);
+  if (!CreateDirectory(dir, error)) return false;
+  const std::string tmp = path + ".tmp";
+  if (!WriteWithFlags(tmp, text, O_TRUNC, true, error)) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    FailErrno(error, path, "cannot replace");
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // The rename lives in the directory; without this a power cut may bring the old file back.
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    int rc = ::fsync(dfd);
+    int e = errno;
+    ::close(dfd);
+    // Some file systems cannot sync a directory; the data itself is already on disk there.
+    if (rc != 0 && e != EINVAL) {
+      errno = e;
+      return FailErrno(error, dir, "directory fsync failed");
+    }
+  }
+  return true;
+}
+
+std::string Files::DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace eng

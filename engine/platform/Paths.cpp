@@ -1,0 +1,47 @@
+#include "engine/platform/Paths.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace eng {
+namespace {
+
+std::string& OverrideDir() {
+  static std::string dir;
+  return dir;
+}
+
+std::string WithoutTrailingSlash(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::string HomeDir() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  // A service or a stripped-down environment may lack HOME; the password database knows.
+  std::vector<char> buf(16384);
+  passwd pw{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return ".";
+}
+
+}  // namespace
+
+std::string Paths::DataDir() {
+  if (!OverrideDir().empty()) return OverrideDir();
+  // The XDG rules ignore a relative XDG_DATA_HOME.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return WithoutTrailingSlash(xdg) + "/zorvan";
+  return WithoutTrailingSlash(HomeDir()) + "/.local/share/zorvan";
+}
+
+void Paths::SetDataDir(const std::string& dir) { OverrideDir() = WithoutTrailingSlash(dir); }
+
+std::string Paths::InDataDir(const std::string& name) { return DataDir() + "/" + name; }
+
+}  // namespace eng

@@ -1,0 +1,166 @@
+#include "engine/platform/Prefs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
+
+namespace eng {
+namespace {
+
+struct Store {
+  bool loaded = false;
+  std::string file;                 // the file the map was read from
+  std::map<std::string, std::string, std::less<>> values;
+  bool setAside = false;            // the file on disk is broken and must be kept, not replaced
+  std::string lastError;
+};
+
+Store& S() {
+  static Store store;
+  return store;
+}
+
+void Report(Store& s, const std::string& message) {
+  s.lastError = message;
+  std::fprintf(stderr, "prefs: %s\n", message.c_str());
+}
+
+// Reads the file into the map. A missing file is an empty store; anything else that is not a
+// JSON object of texts is reported and read as empty.
+void Load(Store& s) {
+  s = Store{};
+  s.loaded = true;
+  s.file = Prefs::FilePath();
+  if (!Files::Exists(s.file)) return;
+  std::string error;
+  std::optional<std::string> text = Files::ReadText(s.file, &error);
+  if (!text) {
+    s.setAside = true;
+    Report(s, error + " (read as empty; the file will be kept aside)");
+    return;
+  }
+  nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  std::string problem;
+  if (json.is_discarded()) {
+    problem = "not valid JSON";
+  } else if (!json.is_object()) {
+    problem = "not a JSON object";
+  } else {
+    for (const auto& [k, v] : json.items()) {
+      if (!v.is_string()) {
+        problem = "the value of \"" + k + "\" is not a text";
+        break;
+      }
+    }
+  }
+  if (!problem.empty()) {
+    s.setAside = true;
+    Report(s, s.file + ": " + problem + " (read as empty; the file will be kept aside)");
+    return;
+  }
+  for (const auto& [k, v] : json.items()) s.values.emplace(k, v.get<std::string>());
+}
+
+Store& Loaded() {
+  Store& s = S();
+  if (!s.loaded || s.file != Prefs::FilePath()) Load(s);
+  return s;
+}
+
+// Moves the broken file to the first free prefs.json.corrupt-<n>. A hard link cannot replace
+// an existing file, so an earlier kept-aside file is never overwritten.
+bool MoveAside(Store& s) {
+  if (!Files::Exists(s.file)) {
+    s.setAside = false;
+    return true;
+  }
+  for (int n = 1; n < 10000; ++n) {
+    std::string target = s.file + ".corrupt-" + std::to_string(n);
+    if (Files::Exists(target)) continue;
+    if (::link(s.file.c_str(), target.c_str()) == 0) {
+      ::unlink(s.file.c_str());
+    } else if (errno == EEXIST) {
+      continue;
+    } else if (Files::Exists(target) || std::rename(s.file.c_str(), target.c_str()) != 0) {
+      // File systems without hard links: a rename onto the free name we just checked.
+      break;
+    }
+    std::fprintf(stderr, "prefs: kept the unreadable store as %s\n", target.c_str());
+    s.setAside = false;
+    return true;
+  }
+  Report(s, s.file + ": cannot move the unreadable store aside; not writing over it");
+  return false;
+}
+
+bool Write(Store& s) {
+  if (s.setAside && !MoveAside(s)) return false;
+  nlohmann::json json = nlohmann::json::object();
+  for (const auto& [k, v] : s.values) json[k] = v;
+  std::string error;
+  // Invalid UTF-8 in a value must not stop the write; replace it rather than throw.
+  std::string text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!Files::WriteTextAtomic(s.file, text, &error)) {
+    Report(s, error);
+    return false;
+  }
+  s.lastError.clear();
+  return true;
+}
+
+}  // namespace
+
+std::string Prefs::FilePath() { return Paths::InDataDir(FILE_NAME); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+  Store& s = Loaded();
+  auto it = s.values.find(key);
+  return it == s.values.end() ? std::string(defaultValue) : it->second;
+}
+
+bool Prefs::HasKey(std::string_view key) {
+  Store& s = Loaded();
+  return s.values.find(key) != s.values.end();
+}
+
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+  Store& s = Loaded();
+  s.values.insert_or_assign(std::string(key), std::string(value));
+  return Write(s);
+}
+
+bool Prefs::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+  Store& s = Loaded();
+  for (const auto& [k, v] : entries) s.values.insert_or_assign(k, v);
+  return Write(s);
+}
+
+bool Prefs::DeleteKey(std::string_view key) {
+  Store& s = Loaded();
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return true;
+  s.values.erase(it);
+  return Write(s);
+}
+
+bool Prefs::DeleteAll() {
+  Store& s = Loaded();
+  s.values.clear();
+  return Write(s);
+}
+
+bool Prefs::Save() { return Write(Loaded()); }
+
+const std::string& Prefs::LastError() { return S().lastError; }
+
+void Prefs::Reload() { S().loaded = false; }
+
+}  // namespace eng

@@ -1,0 +1,263 @@
+#include "engine/resources/Resources.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Fields.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+struct State {
+  std::vector<std::string> roots{ZORVAN_ASSET_DIR, ZORVAN_GEN_ASSET_DIR};
+  std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> templates;
+  std::map<std::string, Resources::Expander, std::less<>> expanders;
+  std::string lastError;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void SetError(std::string msg) {
+  std::fprintf(stderr, "%s\n", msg.c_str());
+  S().lastError = std::move(msg);
+}
+
+std::optional<std::string> ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 def, const std::string& file,
+              const std::string& path) {
+  if (!j.contains(key)) return def;
+  const auto& v = j[key];
+  if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() || !v[1].is_number() ||
+      (v.size() == 3 && !v[2].is_number()))
+    throw TemplateError(file + ": object '" + path + "': \"" + key + "\" must be [x, y, z]");
+  return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
+}
+
+std::unique_ptr<GameObject> Build(const nlohmann::json& node, TemplateContext& ctx,
+                                  const std::string& path, int depth);
+
+void ApplyPlacement(GameObject& g, const nlohmann::json& node, const std::string& file,
+                    const std::string& path) {
+  Transform& t = g.transform();
+  t.SetLocalPosition(ReadVec3(node, "position", t.localPosition(), file, path));
+  t.SetLocalEulerAngles(ReadVec3(node, "rotation", t.localEulerAngles(), file, path));
+  t.SetLocalScale(ReadVec3(node, "scale", t.localScale(), file, path));
+  if (node.contains("active")) {
+    if (!node["active"].is_boolean())
+      throw TemplateError(file + ": object '" + path + "': \"active\" must be true or false");
+    g.SetActive(node["active"].get<bool>());
+  }
+}
+
+std::unique_ptr<GameObject> BuildNested(const nlohmann::json& node, TemplateContext& ctx,
+                                        const std::string& path, int depth) {
+  const auto& ref = node["template"];
+  if (!ref.is_string())
+    throw TemplateError(ctx.file() + ": object '" + path + "': \"template\" must be a resource path");
+  const nlohmann::json* inner = Resources::LoadTemplate(ref.get<std::string>());
+  if (!inner) throw TemplateError(ctx.file() + ": object '" + path + "': " + Resources::LastError());
+  // The nested template resolves its own references against its own root.
+  TemplateContext innerCtx(ref.get<std::string>());
+  auto g = Build(*inner, innerCtx, "", depth + 1);
+  innerCtx.SetRoot(g.get());
+  innerCtx.ResolveAll();
+  if (node.contains("name") && node["name"].is_string()) g->SetName(node["name"].get<std::string>());
+  ApplyPlacement(*g, node, ctx.file(), path);
+  return g;
+}
+
+std::unique_ptr<GameObject> Build(const nlohmann::json& node, TemplateContext& ctx,
+                                  const std::string& path, int depth) {
+  const std::string& file = ctx.file();
+  if (depth > 32) throw TemplateError(file + ": templates nest too deep (a template includes itself?)");
+  if (!node.is_object()) throw TemplateError(file + ": object '" + path + "' must be a JSON object");
+  if (node.contains("template")) return BuildNested(node, ctx, path, depth);
+  if (!node.contains("name") || !node["name"].is_string())
+    throw TemplateError(file + ": object '" + path + "' has no \"name\"");
+
+  auto g = Scene::CreateDetached(node["name"].get<std::string>());
+  ApplyPlacement(*g, node, file, path);
+
+  if (node.contains("components")) {
+    const auto& comps = node["components"];
+    if (!comps.is_array()) throw TemplateError(file + ": object '" + path + "': \"components\" must be a list");
+    for (const auto& cj : comps) {
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        throw TemplateError(file + ": object '" + path + "': a component has no \"type\"");
+      std::string type = cj["type"].get<std::string>();
+      auto c = ComponentRegistry::Instance().Create(type);
+      if (!c) throw TemplateError(file + ": object '" + path + "': unknown component type '" + type + "'");
+      Fields fields(cj, ctx, path);
+      c->Read(fields);
+      g->Adopt(std::move(c));
+    }
+  }
+  if (node.contains("children")) {
+    const auto& kids = node["children"];
+    if (!kids.is_array()) throw TemplateError(file + ": object '" + path + "': \"children\" must be a list");
+    for (const auto& kj : kids) {
+      std::string childName = kj.is_object() && kj.contains("name") && kj["name"].is_string()
+                                  ? kj["name"].get<std::string>()
+                                  : std::string("?");
+      std::string childPath = path.empty() ? childName : path + "/" + childName;
+      // Detached: nothing wakes until the whole tree is attached to the scene.
+      g->AddChild(Build(kj, ctx, childPath, depth));
+    }
+  }
+  return g;
+}
+
+}  // namespace
+
+void Resources::SetRoots(std::vector<std::string> roots) {
+  S().roots = std::move(roots);
+  ClearCache();
+}
+
+const std::vector<std::string>& Resources::Roots() { return S().roots; }
+
+std::optional<std::string> Resources::Locate(std::string_view path,
+                                             std::initializer_list<std::string_view> exts) {
+  // Resource paths are ours, but never let one climb out of the roots.
+  if (path.find("..") != std::string_view::npos) return std::nullopt;
+  for (const auto& root : S().roots) {
+    for (std::string_view ext : exts) {
+      std::string f = root + "/" + std::string(path) + std::string(ext);
+      std::error_code ec;
+      if (fs::is_regular_file(f, ec)) return f;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto f = Locate(path, {".txt", ".csv", ".tsv", ".json", ""});
+  if (!f) {
+    SetError("resource '" + std::string(path) + "' not found");
+    return std::nullopt;
+  }
+  auto text = ReadFile(*f);
+  if (!text) SetError(*f + ": cannot be read");
+  else S().lastError.clear();
+  return text;
+}
+
+std::vector<std::string> Resources::ListTemplates(std::string_view folder) {
+  std::vector<std::string> out;
+  std::string f(folder);
+  while (!f.empty() && f.back() == '/') f.pop_back();
+  for (const auto& root : S().roots) {
+    std::error_code ec;
+    fs::path dir = fs::path(root) / f;
+    if (!fs::is_directory(dir, ec)) continue;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+      if (e.is_regular_file() && e.path().extension() == ".json")
+        out.push_back(f + "/" + e.path().stem().string());
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+const nlohmann::json* Resources::LoadTemplate(std::string_view path) {
+  State& s = S();
+  if (auto it = s.templates.find(path); it != s.templates.end()) return it->second.get();
+  auto file = Locate(path, {".json"});
+  if (!file) {
+    SetError("template '" + std::string(path) + "' not found");
+    return nullptr;
+  }
+  auto text = ReadFile(*file);
+  if (!text) {
+    SetError(*file + ": cannot be read");
+    return nullptr;
+  }
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded()) {
+    // Parse again with exceptions on, only to get the position of the fault.
+    std::string why = "malformed JSON";
+    try {
+      nlohmann::json probe = nlohmann::json::parse(*text);
+      (void)probe;
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    SetError(*file + ": " + why);
+    return nullptr;
+  }
+  if (j.is_object() && j.contains("recipe")) {
+    std::string kind = j["recipe"].is_string() ? j["recipe"].get<std::string>() : "";
+    auto ex = s.expanders.find(kind);
+    if (ex == s.expanders.end()) {
+      SetError(*file + ": no expander for recipe kind '" + kind + "'");
+      return nullptr;
+    }
+    try {
+      j = ex->second(j, *file);
+    } catch (const std::exception& e) {
+      SetError(std::string(e.what()).rfind(*file, 0) == 0 ? std::string(e.what())
+                                                          : *file + ": " + e.what());
+      return nullptr;
+    }
+  }
+  s.lastError.clear();
+  auto owned = std::make_unique<nlohmann::json>(std::move(j));
+  const nlohmann::json* raw = owned.get();
+  s.templates.emplace(std::string(path), std::move(owned));
+  return raw;
+}
+
+GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
+  const nlohmann::json* t = LoadTemplate(path);
+  if (!t) return nullptr;
+  auto file = Locate(path, {".json"});
+  return InstantiateJson(*t, file ? *file : std::string(path), parent);
+}
+
+GameObject* Resources::InstantiateJson(const nlohmann::json& tmpl, std::string_view file,
+                                       GameObject* parent) {
+  TemplateContext ctx{std::string(file)};
+  std::unique_ptr<GameObject> tree;
+  try {
+    tree = Build(tmpl, ctx, "", 0);
+    ctx.SetRoot(tree.get());
+    ctx.ResolveAll();
+  } catch (const std::exception& e) {
+    SetError(e.what());
+    return nullptr;
+  }
+  S().lastError.clear();
+  return Scene::Current().Attach(std::move(tree), parent);
+}
+
+void Resources::RegisterExpander(std::string kind, Expander expander) {
+  S().expanders[std::move(kind)] = std::move(expander);
+  ClearCache();
+}
+
+const std::string& Resources::LastError() { return S().lastError; }
+
+void Resources::ClearCache() { S().templates.clear(); }
+
+}  // namespace eng

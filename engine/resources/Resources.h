@@ -1,0 +1,52 @@
+#pragma once
+// Loads what the game ships: text resources, templates (JSON object trees) and the paths
+// of sounds and pictures. Paths are resource paths without extension ("binaryData/levels",
+// "prefabs/cars/AE86"), looked up under each resource root in turn.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class GameObject;
+
+class Resources final {
+ public:
+  /// Roots searched in order (the source assets, then files the build generates).
+  static void SetRoots(std::vector<std::string> roots);
+  static const std::vector<std::string>& Roots();
+
+  /// Full file path of a resource, trying the given extensions ("" = as written).
+  static std::optional<std::string> Locate(std::string_view path,
+                                           std::initializer_list<std::string_view> exts);
+  /// A text resource: tries .txt, .csv, .tsv, .json and the bare name.
+  static std::optional<std::string> LoadText(std::string_view path);
+
+  /// Resource paths of the templates directly in a folder ("prefabs/segments/s1_"), sorted.
+  static std::vector<std::string> ListTemplates(std::string_view folder);
+
+  /// The parsed (and, for recipes, expanded) template; nullptr on error (see LastError).
+  static const nlohmann::json* LoadTemplate(std::string_view path);
+  /// A live copy of a template under `parent` (a scene root when nullptr); nullptr on error.
+  static GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
+  /// Builds a live tree from template JSON already in memory; `file` names it in errors.
+  static GameObject* InstantiateJson(const nlohmann::json& tmpl, std::string_view file,
+                                     GameObject* parent = nullptr);
+
+  /// Recipes: a template whose top level has "recipe": kind is expanded by the game.
+  /// The expander throws TemplateError (or std::exception) on a broken recipe.
+  using Expander = std::function<nlohmann::json(const nlohmann::json& recipe, const std::string& file)>;
+  static void RegisterExpander(std::string kind, Expander expander);
+
+  /// The last error message (empty when the last call succeeded).
+  static const std::string& LastError();
+  /// Forgets cached templates (tests, tools that rewrite files).
+  static void ClearCache();
+};
+
+}  // namespace eng

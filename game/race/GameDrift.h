@@ -1,0 +1,104 @@
+#pragma once
+// The race driver: prepares a race (track, cars, camera), switches it between prepared,
+// running and stopped, dispatches the world objects' per-frame steps through two update
+// lists, orders the cars by progress, streams ENDLESS segments ahead of the player, and keeps
+// the pools of cars, ropes and trails. World objects and screens reach it through `main`.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/race/OnInvokeUpdate.h"
+
+class AE86Widget;
+class DirectorWidget;
+class LoadWidget;
+class LineWidget;
+class SegmentWidget;
+class TouchBase;
+class TowingWidget;
+class TrailWidget;
+struct CarInfo;
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+class GameDrift final : public eng::Component {
+ public:
+  enum GameMode { LEVEL = 0, ENDLESS = 1 };
+  enum PLAYSTATUS { NONE = 0, RUN = 1, STOP = 2 };
+
+  /// The active driver; set each time it becomes active. Borrowed.
+  static GameDrift* main;
+
+  OnInvokeUpdateList onInvokeUnscaleUpdate;
+  OnInvokeUpdateList onInvokeScaleUpdate;
+  GameMode gameMode = LEVEL;
+  std::vector<std::string> SpCars;
+  DirectorWidget* gameDirector = nullptr;
+  AE86Widget* mAE86 = nullptr;
+  std::vector<AE86Widget*> allAE86s;
+  PLAYSTATUS status = NONE;
+  bool hasFinishEndless = true;
+  int32_t endlessFactor = 0;
+  bool isNewGame = true;
+  LoadWidget* lastPointLoad = nullptr;
+  float segLen = 0.0f;
+  std::vector<SegmentWidget*> mSegs;
+  std::vector<TowingWidget*> mTowings;
+  Rect selfRect;
+  TouchBase* touchBase = nullptr;
+  static std::vector<AE86Widget*> cacheCars;
+  static std::deque<TrailWidget*> cacheTrails;
+  static std::deque<LineWidget*> cacheLines;
+  std::vector<eng::Vec3> startsPos;
+
+  // Race control.
+  void GameInit();
+  void GameStart();
+  void GamePause();
+  void GameFinish(bool suc = false);
+  void GameRevive();
+  void GameClear();
+  void BornCar();
+  AE86Widget* NewCar(const CarInfo& carInfo, eng::Vec3 bornPos, LoadWidget* startLoad,
+                     bool byControl);
+  void RecycAE86(AE86Widget* ae86);
+  void PointCheck(LoadWidget* load);
+  TrailWidget* NewTrail(eng::GameObject* useParent, eng::Vec3 bornPos, eng::Color color,
+                        float alphaScale = 1.0f);
+  void RecycleTrails(TrailWidget* trailWidget);
+  LineWidget* NewLine(eng::GameObject* useParent);
+  void RecycleLine(LineWidget* line);
+  void RecycleSegments(SegmentWidget* segWidget);
+  void ReadLevelSegment();
+  void UpdateSegment();
+
+  // Touch.
+  void StartTouch(eng::Vec3 pos);
+  void HoldTouch(eng::Vec3 pos);
+  void EndTouch(eng::Vec3 pos);
+  void OnTouched(int index, int touchType, eng::Vec3 touchPos);
+
+  /// A non-repeatable seed from a random id and the local clock.
+  static int32_t FreshSeed();
+  /// Most live segments seen at once in this process (for the run report).
+  static int liveSegmentsMax;
+  /// Pools are shared by every race of the process; tests forget them between scenes.
+  static void ForgetPools();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void Read(const eng::Fields& f) override;
+
+ private:
+  void AddSegments(const std::vector<SegmentWidget*>& segs);
+  void SortCars();
+  std::vector<AE86Widget*> sortScratch_;
+};

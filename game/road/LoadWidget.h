@@ -1,0 +1,54 @@
+#pragma once
+// A road piece: a straight (centre line along local +y, length loadLen) or an arc (a circle
+// of radius radiusLen around its towing post). Cars ask it every frame for the anchor point
+// of their position on its centre line and for the road heading there. It carries the
+// entry/exit/checkpoint triggers, the edge colliders whose touch is a crash, an optional
+// checkpoint label and the surface type. Pieces live and are recycled with their segment.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/race/Widget.h"
+
+class AE86Widget;
+class TowingWidget;
+namespace eng {
+class EdgeCollider2D;
+class GameObject;
+class TextMesh;
+}  // namespace eng
+
+class LoadWidget final : public Widget {
+ public:
+  enum LoadType { NORMAL = 0, SAND = 1, ICE = 2 };
+
+  LoadType mType = NORMAL;
+  std::string prefabPath;
+  float loadLen = 5.0f;
+  float radiusLen = 4.5f;
+  TowingWidget* mTowing = nullptr;
+  eng::TextMesh* labCheckPoint = nullptr;
+  eng::GameObject* imgLoads = nullptr;
+  eng::GameObject* checkIn = nullptr;
+  eng::GameObject* checkOut = nullptr;
+  std::vector<eng::EdgeCollider2D*> edges;
+  bool isStraight = false;
+  bool openTowing = false;
+  bool carBeLow = false;
+  float offsetMv = 1.25f;
+  int bendDegree = 0;
+  std::vector<AE86Widget*> passCars;
+
+  eng::Vec2 GetAnchPoint(eng::Vec2 point) const;
+  float GetAnchRot(eng::Vec2 point) const;
+  void SwitchCheckPoint(bool isPassed);
+  void ScaleOut();
+  void InitFromOther(LoadWidget* pre);
+  void Clear(bool isRemove = false) override;
+  void InvokeUpdate(float) override {}
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Read(const eng::Fields& f) override;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Small static geometry helpers used by the cars, ropes and road pieces. Angles are degrees
+// counter-clockwise from +x; headings that are normalised lie in [0, 360).
+
+#include "engine/core/Math.h"
+
+class utils final {
+ public:
+  /// Heading of a direction, in [0, 360); the zero direction gives 0.
+  static float xAxleVTD(eng::Vec2 d);
+  /// Unit 3D direction of a heading (z = 0).
+  static eng::Vec3 xAxleDTV3(float h);
+  static eng::Vec2 xAxleDTV(float h);
+  static eng::Vec2 PointOnCircle(eng::Vec2 c, float r, float h);
+  /// Orthogonal projection of P onto the infinite line w0-w1 in the xy plane (z = 0).
+  static eng::Vec3 PointProjectLine(eng::Vec3 P, eng::Vec3 w0, eng::Vec3 w1);
+  /// Distance from P to the infinite line a-b in the xy plane.
+  static float DisPoint2Line(eng::Vec3 P, eng::Vec3 a, eng::Vec3 b);
+  /// A screen whose width / height is at most 0.5.
+  static bool IsIphoneX(int screenW, int screenH);
+};

@@ -1,0 +1,80 @@
+#include "game/track/Levels.h"
+
+#include <iostream>
+
+#include "game/track/Res.h"
+
+std::string Levels::lastError_;
+
+namespace {
+constexpr const char* SEGMENT_HEAD = "prefabs/segments/";
+constexpr size_t LEVEL_CELLS = 6;
+
+std::string Where(const std::string& source, int line) {
+  return source + " line " + std::to_string(line) + ": ";
+}
+}  // namespace
+
+Levels& Levels::instance() {
+  static Levels levels;
+  return levels;
+}
+
+bool Levels::Init() {
+  std::vector<CSVReader::NumberedRow> rows;
+  if (!CSVReader::ReadNumbered(Res::DATA_LEVELS, rows)) {
+    instance().levelInfos.clear();
+    lastError_ = CSVReader::LastError();
+    std::cerr << lastError_ << "\n";
+    return false;
+  }
+  return Load(rows, Res::DATA_LEVELS);
+}
+
+bool Levels::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::string& source) {
+  auto& infos = instance().levelInfos;
+  infos.clear();
+  lastError_.clear();
+  auto fail = [&](int line, const std::string& what) {
+    lastError_ = Where(source, line) + what;
+    std::cerr << lastError_ << "\n";
+    return false;
+  };
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const auto& row = rows[r];
+    const auto& c = row.cells;
+    if (c.size() < LEVEL_CELLS)
+      return fail(row.line, "a level row needs 6 cells separated by '|', found " +
+                                std::to_string(c.size()));
+    LevelInfo info;
+    if (!CSVReader::ReadNumber(c[0], info.index))
+      return fail(row.line, "cell 0 (index) \"" + c[0] + "\" is not a number");
+    if (!c[1].empty()) {
+      std::vector<std::string> paths;
+      for (const auto& item : CSVReader::SplitList(c[1])) paths.push_back(SEGMENT_HEAD + item);
+      info.segmentPrefabs = std::move(paths);
+    }
+    if (!c[2].empty()) info.aiCarCodes = CSVReader::SplitList(c[2]);
+    if (!c[3].empty()) {
+      std::vector<int32_t> poss;
+      for (const auto& item : CSVReader::SplitList(c[3])) {
+        int32_t v = 0;
+        if (!CSVReader::ReadWholeNumber(item, v))
+          return fail(row.line, "cell 3 (aiCarPoss) item \"" + item + "\" is not a whole number");
+        poss.push_back(v);
+      }
+      info.aiCarPoss = std::move(poss);
+    }
+    size_t codes = info.aiCarCodes ? info.aiCarCodes->size() : 0;
+    size_t poss = info.aiCarPoss ? info.aiCarPoss->size() : 0;
+    if (codes != poss)
+      return fail(row.line, "cells 2 and 3 differ in length: " + std::to_string(codes) +
+                                " car codes but " + std::to_string(poss) + " start places");
+    if (!CSVReader::ReadNumber(c[4], info.playerCarPos))
+      return fail(row.line, "cell 4 (playerCarPos) \"" + c[4] + "\" is not a number");
+    if (!CSVReader::ReadNumber(c[5], info.themeIndex))
+      return fail(row.line, "cell 5 (themeIndex) \"" + c[5] + "\" is not a number");
+    infos.push_back(std::move(info));
+  }
+  return true;
+}

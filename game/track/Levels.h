@@ -1,0 +1,30 @@
+#pragma once
+// The level table, read once at start-up. Row k (0-based, after the header) is level k.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/track/CSVReader.h"
+#include "game/track/LevelInfo.h"
+
+class Levels final {
+ public:
+  static Levels& instance();
+
+  std::vector<LevelInfo> levelInfos;
+
+  static const std::vector<LevelInfo>& LevelInfos() { return instance().levelInfos; }
+  const LevelInfo& operator[](size_t position) const { return levelInfos.at(position); }
+
+  /// Reads "binaryData/levels". On a broken table, reading stops at the faulty row, the rows
+  /// before it are kept, LastError() names the file, the line and the fault, and the result is
+  /// false.
+  static bool Init();
+  /// The same from already split rows; `source` names the file in messages.
+  static bool Load(const std::vector<CSVReader::NumberedRow>& rows, const std::string& source);
+  static const std::string& LastError() { return lastError_; }
+
+ private:
+  static std::string lastError_;
+};

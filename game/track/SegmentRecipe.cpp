@@ -1,0 +1,452 @@
+#include "game/track/SegmentRecipe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/resources/Fields.h"
+#include "engine/resources/Resources.h"
+#include "game/track/RoadLook.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr float DEG = 0.017453292f;
+constexpr float TRIGGER_DEPTH = 0.3f;    // thickness of the entry/exit triggers along the road
+constexpr float TRIGGER_MARGIN = 0.6f;   // how far the triggers reach past the road borders
+constexpr float ARC_STEP_DEG = 5.0f;     // edge polyline resolution on arcs
+
+struct Pose {
+  float x = 0, y = 0, heading = 90;  // heading in degrees, 90 = the segment's entry direction
+};
+
+enum class Ground { N, SAND, ICE };
+
+struct Piece {
+  bool straight = true;
+  float length = 0;       // straights
+  float degrees = 0;      // arcs, always positive
+  bool clockwise = false; // arcs: true turns right
+  float radius = 0;
+  float widthIn = 0, widthOut = 0;
+  float offsetMv = 0;
+  Ground ground = Ground::N;
+  bool openTowing = false;
+  bool carBeLow = false;
+  Pose entry, exit;
+};
+
+[[noreturn]] void Fail(const std::string& file, const std::string& what) {
+  throw eng::TemplateError(file + ": " + what);
+}
+
+float Num(const json& j, const std::string& key, float def, const std::string& file,
+          const std::string& where) {
+  if (!j.contains(key)) return def;
+  if (!j[key].is_number()) Fail(file, where + "\"" + key + "\" must be a number");
+  return j[key].get<float>();
+}
+
+bool Flag(const json& j, const std::string& key, const std::string& file, const std::string& where) {
+  if (!j.contains(key)) return false;
+  if (!j[key].is_boolean()) Fail(file, where + "\"" + key + "\" must be true or false");
+  return j[key].get<bool>();
+}
+
+Ground ReadGround(const json& j, Ground def, const std::string& file, const std::string& where) {
+  if (!j.contains("ground")) return def;
+  std::string g = j["ground"].is_string() ? j["ground"].get<std::string>() : "";
+  if (g == "n") return Ground::N;
+  if (g == "sand") return Ground::SAND;
+  if (g == "ice") return Ground::ICE;
+  Fail(file, where + "\"ground\" must be \"n\", \"sand\" or \"ice\"");
+}
+
+float R(float v) { return std::round(v * 10000.0f) / 10000.0f; }  // keeps the JSON readable
+json V3(float x, float y, float z = 0) { return json::array({R(x), R(y), R(z)}); }
+json V2(float x, float y) { return json::array({R(x), R(y)}); }
+json Ref(const std::string& path) { return json{{"ref", path}}; }
+
+float NormDeg(float d) {
+  d = std::fmod(d, 360.0f);
+  if (d < 0) d += 360.0f;
+  return d;
+}
+
+// Local point (piece frame: origin at the entry, +y along the road) to the segment frame.
+void ToSegment(const Pose& p, float lx, float ly, float& sx, float& sy) {
+  float r = (p.heading - 90.0f) * DEG;
+  sx = p.x + lx * std::cos(r) - ly * std::sin(r);
+  sy = p.y + lx * std::sin(r) + ly * std::cos(r);
+}
+
+// Arc centre-line point at turn t (degrees) in the piece frame, at distance `off` to the right.
+void ArcLocal(const Piece& a, float t, float off, float& lx, float& ly) {
+  float s = a.clockwise ? 1.0f : -1.0f;  // post at (s*R, 0)
+  float rr = a.radius - s * off;          // right of a clockwise turn is the inside
+  lx = s * (a.radius - rr * std::cos(t * DEG));
+  ly = rr * std::sin(t * DEG);
+}
+
+void Advance(Piece& p) {
+  Pose e = p.entry;
+  if (p.straight) {
+    ToSegment(p.entry, 0, p.length, e.x, e.y);
+  } else {
+    float lx, ly;
+    ArcLocal(p, p.degrees, 0, lx, ly);
+    ToSegment(p.entry, lx, ly, e.x, e.y);
+    e.heading = p.entry.heading + (p.clockwise ? -p.degrees : p.degrees);
+  }
+  e.heading = NormDeg(e.heading);
+  p.exit = e;
+}
+
+// The road's border on one side (side -1 left, +1 right), in the piece frame.
+std::vector<json> BorderPoints(const Piece& p, float side) {
+  std::vector<json> pts;
+  if (p.straight) {
+    pts.push_back(V2(side * p.widthIn * 0.5f, 0));
+    pts.push_back(V2(side * p.widthOut * 0.5f, p.length));
+    return pts;
+  }
+  int steps = std::max(2, static_cast<int>(std::ceil(p.degrees / ARC_STEP_DEG)));
+  for (int i = 0; i <= steps; ++i) {
+    float t = p.degrees * static_cast<float>(i) / static_cast<float>(steps);
+    float lx, ly;
+    ArcLocal(p, t, side * p.widthIn * 0.5f, lx, ly);
+    pts.push_back(V2(lx, ly));
+  }
+  return pts;
+}
+
+json Trigger(const std::string& name, float lx, float ly, float rotZ, float width) {
+  return json{{"name", name},
+              {"position", V3(lx, ly)},
+              {"rotation", V3(0, 0, rotZ)},
+              {"components",
+               json::array({json{{"type", "BoxCollider2D"},
+                                 {"isTrigger", true},
+                                 {"size", V2(width + 2 * TRIGGER_MARGIN, TRIGGER_DEPTH)}}})}};
+}
+
+json Edge(const std::string& side, std::vector<json> pts) {
+  json edge{{"name", "edge"},
+            {"components",
+             json::array({json{{"type", "EdgeCollider2D"}, {"isTrigger", true}, {"points", pts}}})}};
+  return json{{"name", side}, {"children", json::array({edge})}};
+}
+
+const char* GroundFolder(Ground g) {
+  switch (g) {
+    case Ground::SAND: return "loads_sand/load_sand_";
+    case Ground::ICE: return "loads_ice/load_ice_";
+    default: return "loads/load_";
+  }
+}
+
+RoadLook::Surface SurfaceOf(Ground g) {
+  switch (g) {
+    case Ground::SAND: return RoadLook::Surface::SAND;
+    case Ground::ICE: return RoadLook::Surface::ICE;
+    default: return RoadLook::Surface::NORMAL;
+  }
+}
+
+json PieceJson(const Piece& p, int index, int checkNumber) {
+  std::string name = "load" + std::to_string(index);
+  json load{{"type", "LoadWidget"},
+            {"mType", static_cast<int>(p.ground)},
+            {"isStraight", p.straight},
+            {"openTowing", p.openTowing},
+            {"carBeLow", p.carBeLow},
+            {"imgLoads", Ref(name + "/imgLoads")},
+            {"checkIn", Ref(name + "/checkIn")},
+            {"checkOut", Ref(name + "/checkOut")},
+            {"edges", json::array({Ref(name + "/left/edge"), Ref(name + "/right/edge")})}};
+  json children = json::array();
+  RoadLook::PieceLook look{.straight = p.straight,
+                           .length = p.length,
+                           .degrees = p.degrees,
+                           .clockwise = p.clockwise,
+                           .radius = p.radius,
+                           .widthIn = p.widthIn,
+                           .widthOut = p.widthOut,
+                           .surface = SurfaceOf(p.ground),
+                           .below = p.carBeLow};
+  children.push_back(RoadLook::RoadPieceSprites(look));
+  float outX, outY;
+  float outRot;
+  if (p.straight) {
+    load["prefabPath"] = std::string("prefabs/") + GroundFolder(p.ground) + "straight";
+    load["loadLen"] = R(p.length);
+    load["offsetMv"] = R(p.offsetMv);
+    outX = 0;
+    outY = p.length;
+    outRot = 0;
+  } else {
+    load["prefabPath"] = std::string("prefabs/") + GroundFolder(p.ground) + "arc";
+    load["loadLen"] = R(p.radius * p.degrees * DEG);
+    load["radiusLen"] = R(p.radius);
+    load["bendDegree"] = static_cast<int>(std::lround(p.degrees));
+    load["offsetMv"] = R(p.offsetMv);
+    load["mTowing"] = Ref(name + "/towing");
+    load["labCheckPoint"] = Ref(name + "/label");
+    ArcLocal(p, p.degrees, 0, outX, outY);
+    outRot = p.clockwise ? -p.degrees : p.degrees;
+  }
+  children.push_back(Trigger("checkIn", 0, 0, 0, p.widthIn));
+  children.push_back(Trigger("checkOut", outX, outY, outRot, p.widthOut));
+  children.push_back(Edge("left", BorderPoints(p, -1)));
+  children.push_back(Edge("right", BorderPoints(p, 1)));
+  if (!p.straight) {
+    // The checkpoint counts when the car leaves it, just before the arc's exit.
+    float t = std::max(p.degrees - 8.0f, p.degrees * 0.8f);
+    float cx, cy;
+    ArcLocal(p, t, 0, cx, cy);
+    children.push_back(Trigger("checkPoint", cx, cy, p.clockwise ? -t : t, p.widthIn));
+    float s = p.clockwise ? 1.0f : -1.0f;
+    children.push_back(RoadLook::TowingPost(s * p.radius, 0, p.clockwise));
+    // The label sits inside the bend, between the post and the road, at the arc's middle.
+    float lx, ly;
+    float inner = std::max(0.9f, p.radius - p.widthIn * 0.5f - 0.9f);
+    ArcLocal(p, p.degrees * 0.5f, s * (p.radius - inner), lx, ly);
+    children.push_back(RoadLook::CheckpointLabel(lx, ly, checkNumber));
+  }
+  return json{{"name", name},
+              {"position", V3(p.entry.x, p.entry.y)},
+              {"rotation", V3(0, 0, NormDeg(p.entry.heading - 90.0f))},
+              {"components", json::array({load})},
+              {"children", children}};
+}
+
+struct PropKind {
+  const char* name;
+  int type;
+  const char* path;
+};
+constexpr PropKind PROP_KINDS[] = {{"SPEEDUP", 0, "prefabs/props/speedup"},
+                                   {"STAR", 1, "prefabs/props/star"},
+                                   {"LEVELUP", 2, "prefabs/props/levelup"},
+                                   {"FINISH", 3, "prefabs/props/finish"}};
+
+// Point on a piece's centre line `at` along it, `side` to the right; heading there.
+Pose PointOn(const Piece& p, float at, float side) {
+  Pose out;
+  if (p.straight) {
+    float w = p.widthIn + (p.widthOut - p.widthIn) * (p.length > 0 ? at / p.length : 0);
+    (void)w;
+    ToSegment(p.entry, side, at, out.x, out.y);
+    out.heading = p.entry.heading;
+  } else {
+    float t = at / (p.radius * DEG);
+    float lx, ly;
+    ArcLocal(p, t, side, lx, ly);
+    ToSegment(p.entry, lx, ly, out.x, out.y);
+    out.heading = NormDeg(p.entry.heading + (p.clockwise ? -t : t));
+  }
+  return out;
+}
+
+float PieceLength(const Piece& p) { return p.straight ? p.length : p.radius * p.degrees * DEG; }
+
+float PieceWidthAt(const Piece& p, float at) {
+  float len = PieceLength(p);
+  return p.widthIn + (p.widthOut - p.widthIn) * (len > 0 ? at / len : 0);
+}
+
+}  // namespace
+
+json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
+  if (!recipe.is_object()) Fail(file, "a segment recipe must be a JSON object");
+  if (!recipe.contains("name") || !recipe["name"].is_string())
+    Fail(file, "the recipe needs a \"name\"");
+  const std::string segName = recipe["name"].get<std::string>();
+  const float width = Num(recipe, "width", DEFAULT_WIDTH, file, "");
+  const float radius = Num(recipe, "radius", DEFAULT_RADIUS, file, "");
+  const float offsetMv = Num(recipe, "offsetMv", DEFAULT_OFFSET_MV, file, "");
+  const Ground ground = ReadGround(recipe, Ground::N, file, "");
+  int bodyIndex = -1;
+  if (recipe.contains("bodyIndex")) {
+    if (!recipe["bodyIndex"].is_number_integer()) Fail(file, "\"bodyIndex\" must be an integer");
+    bodyIndex = recipe["bodyIndex"].get<int>();
+  }
+  if (!recipe.contains("pieces") || !recipe["pieces"].is_array() || recipe["pieces"].empty())
+    Fail(file, "the recipe needs a non-empty \"pieces\" list");
+
+  std::vector<Piece> pieces;
+  Pose at;
+  float lastWidth = width;
+  for (size_t i = 0; i < recipe["pieces"].size(); ++i) {
+    const json& pj = recipe["pieces"][i];
+    const std::string where = "piece " + std::to_string(i) + ": ";
+    if (!pj.is_object()) Fail(file, where + "must be an object");
+    Piece p;
+    p.entry = at;
+    int kinds = pj.contains("straight") + pj.contains("left") + pj.contains("right");
+    if (kinds != 1) Fail(file, where + "needs exactly one of \"straight\", \"left\", \"right\"");
+    if (pj.contains("straight")) {
+      p.straight = true;
+      p.length = Num(pj, "straight", 0, file, where);
+      if (!(p.length > 0.05f)) Fail(file, where + "a straight needs a length above 0.05");
+    } else {
+      p.straight = false;
+      p.clockwise = pj.contains("right");
+      p.degrees = Num(pj, p.clockwise ? "right" : "left", 0, file, where);
+      if (!(p.degrees >= 5.0f && p.degrees <= 270.0f))
+        Fail(file, where + "an arc turns between 5 and 270 degrees");
+      p.radius = Num(pj, "radius", radius, file, where);
+    }
+    p.widthIn = lastWidth;
+    p.widthOut = lastWidth;
+    if (pj.contains("width")) {
+      const json& w = pj["width"];
+      if (w.is_number()) {
+        p.widthIn = p.widthOut = w.get<float>();
+      } else if (w.is_array() && w.size() == 2 && w[0].is_number() && w[1].is_number()) {
+        if (!p.straight) Fail(file, where + "only straights change width");
+        p.widthIn = w[0].get<float>();
+        p.widthOut = w[1].get<float>();
+      } else {
+        Fail(file, where + "\"width\" must be a number or [from, to]");
+      }
+    } else if (i == 0) {
+      p.widthIn = p.widthOut = width;
+    }
+    if (p.widthIn < 1.5f || p.widthOut < 1.5f) Fail(file, where + "the road is narrower than 1.5");
+    if (!p.straight && p.radius <= p.widthIn * 0.5f + 0.5f)
+      Fail(file, where + "the arc radius leaves no room for the post inside the road");
+    p.offsetMv = Num(pj, "offsetMv", offsetMv, file, where);
+    p.ground = ReadGround(pj, ground, file, where);
+    p.openTowing = Flag(pj, "openTowing", file, where);
+    p.carBeLow = Flag(pj, "carBeLow", file, where);
+    Advance(p);
+    at = p.exit;
+    lastWidth = p.widthOut;
+    pieces.push_back(p);
+  }
+
+  // Exit direction relative to the entry.
+  float turn = NormDeg(at.heading - 90.0f);
+  int arrow = 0;
+  if (std::fabs(turn) < 0.5f || std::fabs(turn - 360.0f) < 0.5f) arrow = 1;        // Up
+  else if (std::fabs(turn - 270.0f) < 0.5f) arrow = 2;                             // Right
+  else if (std::fabs(turn - 180.0f) < 0.5f) arrow = 3;                             // Down
+  else if (std::fabs(turn - 90.0f) < 0.5f) arrow = 4;                              // Left
+  else Fail(file, "the road must leave the segment turned by a multiple of 90 degrees (it turns " +
+                      std::to_string(static_cast<int>(std::lround(turn))) + ")");
+  if (recipe.contains("nextArrowType")) {
+    if (!recipe["nextArrowType"].is_number_integer() || recipe["nextArrowType"].get<int>() != arrow)
+      Fail(file, "\"nextArrowType\" says " + recipe["nextArrowType"].dump() +
+                     " but the road leaves with direction " + std::to_string(arrow));
+  }
+
+  json children = json::array();
+  int arcs = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].straight) ++arcs;
+    children.push_back(PieceJson(pieces[i], static_cast<int>(i), arcs));
+  }
+
+  // Pickups.
+  if (recipe.contains("props")) {
+    if (!recipe["props"].is_array()) Fail(file, "\"props\" must be a list");
+    int k = 0;
+    for (const json& pr : recipe["props"]) {
+      const std::string where = "pickup " + std::to_string(k) + ": ";
+      if (!pr.is_object() || !pr.contains("type") || !pr["type"].is_string())
+        Fail(file, where + "needs a \"type\"");
+      const std::string type = pr["type"].get<std::string>();
+      const PropKind* kind = nullptr;
+      for (const auto& pk : PROP_KINDS)
+        if (type == pk.name) kind = &pk;
+      if (!kind) Fail(file, where + "unknown type \"" + type + "\"");
+      if (!pr.contains("piece") || !pr["piece"].is_number_integer())
+        Fail(file, where + "needs the \"piece\" it lies on");
+      int pieceIndex = pr["piece"].get<int>();
+      if (pieceIndex < 0 || pieceIndex >= static_cast<int>(pieces.size()))
+        Fail(file, where + "piece " + std::to_string(pieceIndex) + " does not exist");
+      const Piece& p = pieces[pieceIndex];
+      float len = PieceLength(p);
+      float along = Num(pr, "at", len * 0.5f, file, where);
+      float side = Num(pr, "side", 0, file, where);
+      if (along < 0 || along > len) Fail(file, where + "\"at\" lies beyond its piece");
+      float w = PieceWidthAt(p, along);
+      bool gate = kind->type == 2 || kind->type == 3;  // every car must take these
+      if (gate) side = 0;
+      if (std::fabs(side) > w * 0.5f - 0.5f) Fail(file, where + "lies off the road");
+      Pose pose = PointOn(p, along, side);
+      std::string name = "props" + std::to_string(k);
+      json widget{{"type", "PropsWidget"},
+                  {"mType", kind->type},
+                  {"prefabPath", kind->path},
+                  {"imgGo", Ref(name + "/img")},
+                  {"effectGo", Ref(name + "/effect")}};
+      json node{{"name", name},
+                {"position", V3(pose.x, pose.y)},
+                {"rotation", V3(0, 0, NormDeg(pose.heading - 90.0f))},
+                {"components", json::array({widget})},
+                {"children", RoadLook::PickupParts(kind->type, w)}};
+      children.push_back(node);
+      ++k;
+    }
+  }
+
+  // Start markers on the first piece, two columns, staggered, front first.
+  int starts = 0;
+  if (recipe.contains("starts")) {
+    if (!recipe["starts"].is_number_integer()) Fail(file, "\"starts\" must be an integer");
+    starts = recipe["starts"].get<int>();
+    const Piece& p0 = pieces[0];
+    if (!p0.straight) Fail(file, "start markers need a straight first piece");
+    const float rowGap = 1.15f;
+    float front = 3.0f + rowGap * static_cast<float>(starts - 1) + 0.6f;
+    if (front + 1.5f > p0.length)
+      Fail(file, "the first piece is too short for " + std::to_string(starts) + " start markers");
+    float col = std::min(0.9f, p0.widthIn * 0.25f);
+    children.push_back(RoadLook::StartFlag(front + 1.2f, p0.widthIn));
+    for (int m = 0; m < starts; ++m) {
+      float x = (m % 2 == 0) ? -col : col;
+      float y = front - rowGap * static_cast<float>(m);
+      children.push_back(RoadLook::StartMarker("startCheck" + std::to_string(m), x, y));
+    }
+  }
+
+  children.push_back(json{{"name", "lastPoint"},
+                          {"position", V3(at.x, at.y)},
+                          {"rotation", V3(0, 0, NormDeg(at.heading - 90.0f))}});
+
+  // Footprint: centred across the entry point.
+  float maxAbsX = 0, maxY = 0;
+  for (const Piece& p : pieces) {
+    float len = PieceLength(p);
+    int steps = std::max(2, static_cast<int>(std::ceil(len / 0.5f)));
+    for (int s = 0; s <= steps; ++s) {
+      float a = len * static_cast<float>(s) / static_cast<float>(steps);
+      float w = PieceWidthAt(p, a) * 0.5f;
+      for (float side : {-w, w}) {
+        Pose q = PointOn(p, a, side);
+        maxAbsX = std::max(maxAbsX, std::fabs(q.x));
+        maxY = std::max(maxY, q.y);
+      }
+    }
+  }
+
+  json root{{"name", segName},
+            {"components",
+             json::array({json{{"type", "SegmentWidget"},
+                               {"bodyIndex", bodyIndex},
+                               {"nextArrowType", arrow},
+                               {"segSize", V2(2 * maxAbsX, maxY)},
+                               {"lastPoint", Ref("lastPoint")}}})},
+            {"children", children}};
+  return root;
+}
+
+bool SegmentRecipe::Register() {
+  eng::Resources::RegisterExpander("segment", &SegmentRecipe::Expand);
+  return true;
+}
+
+[[maybe_unused]] static const bool segmentRecipeRegistered = SegmentRecipe::Register();

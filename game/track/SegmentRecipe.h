@@ -1,0 +1,24 @@
+#pragma once
+// Expands a compact segment recipe ("recipe": "segment") into the full template tree that
+// SegmentWidget, LoadWidget, TowingWidget and PropsWidget read. Authors write road pieces in
+// driving order (straights and arcs), pickups and start markers; the expansion places every
+// piece end to end and adds the triggers, edges, posts, labels and the exit point.
+// Registered with the resource loader at start-up; tools/segbuild uses it directly.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class SegmentRecipe final {
+ public:
+  /// The template tree of a recipe. Throws eng::TemplateError naming `file` on a broken recipe.
+  static nlohmann::json Expand(const nlohmann::json& recipe, const std::string& file);
+  /// Registers Expand as the "segment" recipe expander (done once, by static initialisation).
+  static bool Register();
+
+  // Defaults of a recipe.
+  static constexpr float DEFAULT_WIDTH = 3.5f;
+  static constexpr float DEFAULT_RADIUS = 4.5f;
+  static constexpr float DEFAULT_OFFSET_MV = 1.25f;
+  static constexpr int MIN_START_MARKERS = 6;
+};

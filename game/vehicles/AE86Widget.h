@@ -1,0 +1,127 @@
+#pragma once
+// The car. One class drives the player's car (byControl false) and the computer-driven cars
+// (byControl true): free running along the road with steering back to the road's heading,
+// the drift round a towing post while the rope is on, speed levels and boosts, the ENDLESS
+// catch-up and LEVEL rubber band, pushes between touching cars, trigger contacts with road
+// pieces and pickups, crash, revive and finish. Updated by the race driver's scaled list.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
+#include "game/race/Widget.h"
+
+class EffectWidget;
+class LineWidget;
+class LoadWidget;
+class SegmentWidget;
+class TowingWidget;
+class sfxCtrl;
+struct CarInfo;
+namespace eng {
+class GameObject;
+class SpriteRenderer;
+}  // namespace eng
+
+class AE86Widget final : public Widget {
+ public:
+  eng::Transform* carTran = nullptr;
+  eng::GameObject* crackGo = nullptr;
+  eng::Transform* shadowTran = nullptr;
+  std::vector<eng::Transform*> trailTrans;
+  eng::GameObject* selectGo = nullptr;
+  float maxSpeed = 4.0f;
+  float mACC = 10.0f;
+  float maxDriftSpeed = 10.0f;
+  float mass = 1.0f;
+  bool autoFollowPlayer = false;
+  const CarInfo* mCarInfo = nullptr;
+  bool byControl = true;
+  bool isLife = false;
+  bool aiHold = false;
+  float aiHoldLen = 0.0f;
+  int mLevel = 0;
+  float mLevelACC = 1.0f;
+  float mLevelMaxDriftSpeed = 1.0f;
+  float mLevelMaxSpeed = 1.0f;
+  float mAddSpeedRate = 1.0f;
+  float mSpeed = 0.0f;
+  float mRotZ = 90.0f;
+  float mHeadRot = 0.0f;
+  eng::Vec2 anchPos;
+  float anchStartLen = 0.0f;
+  float anchMvLen = 0.0f;
+  LoadWidget* anchLoad = nullptr;
+  int towingIndex = 0;
+  std::vector<AE86Widget*> collCars;
+  bool activeLink = false;
+  EffectWidget* effectSmoke = nullptr;
+  TowingWidget* lockTowing = nullptr;
+  SegmentWidget* curSegment = nullptr;
+  std::vector<LoadWidget*> keepLoads;
+  bool activeLock = false;
+  float lockLen = 0.0f;
+  float lockTim = 0.0f;
+  int OutTowingNumber = 0;
+  LineWidget* mLine = nullptr;
+  float loadRotZ = 90.0f;
+  float targetRotZ = 90.0f;
+  float mVelocity = 0.0f;
+  float mVelocity1 = 0.0f;
+  float mVelocity2 = 0.0f;
+  sfxCtrl* speedUpSfxCtrl = nullptr;
+  sfxCtrl* driftSfxCtrl = nullptr;
+
+  void Init86(const CarInfo* useInfo, LoadWidget* startLoad, bool isByControl);
+  void InvokeUpdate(float tim) override;
+  void UpdateSpeedLevel();
+  void DoubleSpeed() { mAddSpeedRate = 3.0f; }
+  void OnHeadRotUpdate(float v) { mHeadRot = v; }
+
+  // Towing lock.
+  bool LockTowing();
+  void ClearLock(bool forClean = false);
+  void AiCheckIn();
+
+  // Contacts and life cycle.
+  void OnTriggerEnter2D(eng::Collider2D* other) override;
+  void OnTriggerStay2D(eng::Collider2D* other) override;
+  void OnTriggerExit2D(eng::Collider2D* other) override;
+  void ReviveSelf();
+  void BlinkToOver();
+  void AfterBlink();
+  void EndToStop();
+  void Clear(bool isRemove = false) override;
+
+  /// The current road piece (last of keepLoads), or nullptr.
+  LoadWidget* CurrentLoad() const { return keepLoads.empty() ? nullptr : keepLoads.back(); }
+  /// The car's progress along the track.
+  float Progress() const { return anchStartLen + anchMvLen; }
+  /// Crashes of this car since the process started (report and tests).
+  int crashCount = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Read(const eng::Fields& f) override;
+
+ private:
+  eng::Vec3 FreeRunStep(float tim);
+  eng::Vec3 DriftStep(float tim);
+  void PlaceBody();
+  void CarSpeedStep(float tim, float cap);
+  void EdgeCheck(LoadWidget* load);
+  void TouchCar(eng::Collider2D* other);
+  void SetBodyColor(eng::Color c);
+  void StopTweens();
+  eng::Routine BlinkRoutine();
+  eng::Routine FinishRoutine();
+};
+
+/// A trigger at the car's centre: moves the car's anchor piece when the centre crosses a
+/// piece's entry (later than the car's outer trigger does).
+class CarCenterListener final : public eng::Component {
+ public:
+  AE86Widget* ae86Widget = nullptr;
+  void OnTriggerEnter2D(eng::Collider2D* other) override;
+  void Read(const eng::Fields& f) override;
+};

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs the whole test suite under ctest.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash cmake/setup.sh
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZORVAN_SANITIZE=ON -DZORVAN_BENCH=ON
+cmake --build build/asan -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export SDL_AUDIODRIVER=dummy
+cd build/asan
+ctest --output-on-failure -j"$(nproc)" "$@"

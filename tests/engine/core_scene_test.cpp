@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+ public:
+  explicit Probe(std::string t = "p") : tag(std::move(t)) {}
+  std::string tag;
+  void Awake() override { g_log.push_back(tag + ":Awake"); }
+  void OnEnable() override { g_log.push_back(tag + ":OnEnable"); }
+  void Start() override { g_log.push_back(tag + ":Start"); }
+  void Update() override { g_log.push_back(tag + ":Update"); }
+  void LateUpdate() override { g_log.push_back(tag + ":LateUpdate"); }
+  void OnDisable() override { g_log.push_back(tag + ":OnDisable"); }
+  void OnDestroy() override { g_log.push_back(tag + ":OnDestroy"); }
+};
+
+class Other : public Component {};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Scene::Current().Clear();
+    RoutineScheduler::Instance().Clear();
+    Time::Reset();
+    Time::SetFixedStep(1.0f / 60.0f);
+    g_log.clear();
+  }
+  void TearDown() override { Scene::Current().Clear(); }
+  Probe* AddProbe(GameObject* g, std::string tag) { return g->AddComponent<Probe>(std::move(tag)); }
+};
+
+TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
+  GameObject* g = Scene::Current().CreateObject("a");
+  AddProbe(g, "a");
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+  g_log.clear();
+  StepEngineFrame(0.016f);
+  StepEngineFrame(0.016f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate", "a:Update",
+                                             "a:LateUpdate"}));
+}
+
+TEST_F(SceneTest, EnableAndDisableFollowActiveInHierarchy) {
+  Scene& s = Scene::Current();
+  GameObject* parent = s.CreateObject("parent");
+  GameObject* child = s.CreateObject("child", parent);
+  AddProbe(child, "c");
+  g_log.clear();
+
+  child->SetActive(false);           // own flag off
+  parent->SetActive(false);          // no change below: child already inactive
+  child->SetActive(true);            // still inactive through the parent
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c:OnDisable"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  parent->SetActive(true);
+  EXPECT_EQ(g_log.back(), "c:OnEnable");
+  EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(SceneTest, AwakeWaitsForFirstActivation) {
+  auto detached = Scene::CreateDetached("d");
+  detached->SetActive(false);
+  AddProbe(detached.get(), "d");
+  EXPECT_TRUE(g_log.empty());
+  GameObject* g = Scene::Current().Attach(std::move(detached));
+  EXPECT_TRUE(g_log.empty());
+  g->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"d:Awake", "d:OnEnable"}));
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
+  Scene& s = Scene::Current();
+  GameObject* g = s.CreateObject("doomed");
+  AddProbe(g, "x");
+  auto token = g->LifeToken();
+  StepEngineFrame(0.016f);
+  g_log.clear();
+  s.Destroy(g);
+  EXPECT_TRUE(*token);
+  EXPECT_TRUE(g->destroyPending());
+  s.Flush();
+  EXPECT_FALSE(*token);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"x:OnDisable", "x:OnDestroy"}));
+  EXPECT_EQ(s.FindObject("doomed", true), nullptr);
+}
+
+TEST_F(SceneTest, LookupsFindInactiveObjectsWhenAsked) {
+  Scene& s = Scene::Current();
+  GameObject* root = s.CreateObject("root");
+  GameObject* a = s.CreateObject("a", root);
+  GameObject* b = s.CreateObject("b", a);
+  b->AddComponent<Other>();
+  a->SetActive(false);
+  EXPECT_EQ(root->Find("a/b"), b);
+  EXPECT_EQ(root->GetComponentInChildren<Other>(), nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Other>(true), nullptr);
+  EXPECT_EQ(s.FindObject("b"), nullptr);
+  EXPECT_EQ(s.FindObject("b", true), b);
+  EXPECT_EQ(b->GetComponentInParent<Other>(), b->GetComponent<Other>());
+  EXPECT_EQ(root->Find("a/missing"), nullptr);
+}
+
+TEST_F(SceneTest, SiblingOrderCanBeChanged) {
+  Scene& s = Scene::Current();
+  GameObject* root = s.CreateObject("root");
+  GameObject* a = s.CreateObject("a", root);
+  GameObject* b = s.CreateObject("b", root);
+  GameObject* c = s.CreateObject("c", root);
+  c->SetSiblingIndex(0);
+  EXPECT_EQ(root->children()[0].get(), c);
+  EXPECT_EQ(a->GetSiblingIndex(), 1);
+  EXPECT_EQ(b->GetSiblingIndex(), 2);
+}
+
+TEST_F(SceneTest, WorldTransformComposesThroughParents) {
+  Scene& s = Scene::Current();
+  GameObject* p = s.CreateObject("p");
+  p->transform().SetLocalPosition({10, 0, 1});
+  p->transform().SetLocalEulerAngles({0, 0, 90});
+  p->transform().SetLocalScale({2, 2, 1});
+  GameObject* c = s.CreateObject("c", p);
+  c->transform().SetLocalPosition({1, 0, 2});
+  Vec3 w = c->transform().position();
+  EXPECT_NEAR(w.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(w.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(w.z, 3.0f, 1e-5f);
+  EXPECT_NEAR(c->transform().eulerAngles().z, 90.0f, 1e-4f);
+
+  c->transform().SetPosition({10, -4, 0});
+  EXPECT_NEAR(c->transform().localPosition().x, -2.0f, 1e-5f);
+  EXPECT_NEAR(c->transform().localPosition().y, 0.0f, 1e-5f);
+
+  // Re-parenting keeps the world placement.
+  c->SetParent(nullptr);
+  EXPECT_NEAR(c->transform().position().x, 10.0f, 1e-5f);
+  EXPECT_NEAR(c->transform().position().y, -4.0f, 1e-5f);
+  EXPECT_NEAR(c->transform().localScale().x, 2.0f, 1e-5f);
+}
+
+TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {
+  struct Spawner : Component {
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      gameObject()->AddComponent<Probe>("late");
+    }
+  };
+  GameObject* g = Scene::Current().CreateObject("g");
+  g->AddComponent<Spawner>();
+  StepEngineFrame(0.016f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+  g_log.clear();
+  StepEngineFrame(0.016f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+}  // namespace

@@ -1,0 +1,723 @@
+"""Road surfaces, road marks, posts, rope, pickups, effects, background, scenery and UI pieces."""
+
+import math
+import random
+
+from png import write_png, TileNoise, fbm
+from svg import Svg, shade, mix, rounded_poly, star_points, smooth_closed, f
+
+# ---------------------------------------------------------------------------------------------
+# Road textures (PNG, 100 px per world unit)
+# ---------------------------------------------------------------------------------------------
+
+TILE_LEN = 240        # one tile is 2.4 world units of road length
+KERB_PERIOD = 80      # kerb blocks of 0.4 + 0.4
+
+SURFACES = {
+    # base colour, kerb colours A and B, edge line colour
+    'normal': dict(base=(74, 80, 95), kerb=((226, 58, 52), (246, 246, 242)), line=(240, 240, 236)),
+    'sand': dict(base=(228, 193, 124), kerb=((232, 122, 38), (252, 240, 214)), line=(255, 246, 224)),
+    'ice': dict(base=(206, 236, 249), kerb=((44, 132, 232), (250, 253, 255)), line=(255, 255, 255)),
+}
+
+
+def _clamp8(v):
+    return 0 if v < 0 else 255 if v > 255 else int(v)
+
+
+def _surface_pixel(kind, u, v, rnd, noises, px, py, w, h):
+    """Colour of the bare surface at tile coordinates u, v in [0, 1)."""
+    base = SURFACES[kind]['base']
+    n = fbm(noises, u, v) - 0.5
+    g = rnd.random() - 0.5
+    if kind == 'normal':
+        k = n * 22 + g * 16
+        if rnd.random() < 0.012:
+            k += 26          # light pebbles in the mix
+        elif rnd.random() < 0.012:
+            k -= 18
+        return tuple(b + k for b in base)
+    if kind == 'sand':
+        # wind ripples running across the road, slightly wavy
+        wav = math.sin(2 * math.pi * (v * 10 + 0.35 * math.sin(2 * math.pi * u * 2) + n * 0.6))
+        ridge = max(0.0, wav) ** 3
+        k = n * 26 + g * 14 - ridge * 16 + max(0.0, -wav) ** 4 * 6
+        if rnd.random() < 0.01:
+            k -= 40
+        return (base[0] + k, base[1] + k * 0.9, base[2] + k * 0.7)
+    # ice: pale with long bright streaks and a cool mottling
+    streak = max(0.0, math.sin(2 * math.pi * (u * 3 + v * 1 + n * 0.8))) ** 8
+    k = n * 18 + g * 6 + streak * 22
+    return (base[0] + k * 0.8, base[1] + k * 0.6, base[2] + k * 0.3)
+
+
+def _draw_cracks(pix, w, h, seed, colour, count, alpha=0.5):
+    rnd = random.Random(seed)
+    for _ in range(count):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        a = rnd.uniform(0, math.pi * 2)
+        for step in range(rnd.randint(30, 70)):
+            a += rnd.uniform(-0.5, 0.5)
+            x += math.cos(a) * 1.2
+            y += math.sin(a) * 1.2
+            ix, iy = int(x) % w, int(y) % h
+            i = (iy * w + ix) * 4
+            for c in range(3):
+                pix[i + c] = _clamp8(pix[i + c] * (1 - alpha) + colour[c] * alpha)
+            if rnd.random() < 0.03:
+                a += rnd.choice((-1, 1)) * 1.2
+
+
+def surface_tile(kind, size=256, seed=7):
+    rnd = random.Random(seed + len(kind))
+    noises = [TileNoise(seed, 4, 4), TileNoise(seed + 1, 8, 8), TileNoise(seed + 2, 16, 16), TileNoise(seed + 3, 32, 32)]
+    pix = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            r, g, b = _surface_pixel(kind, x / size, y / size, rnd, noises, x, y, size, size)
+            i = (y * size + x) * 4
+            pix[i:i + 4] = bytes((_clamp8(r), _clamp8(g), _clamp8(b), 255))
+    if kind == 'ice':
+        _draw_cracks(pix, size, size, seed, (120, 170, 205), 6, 0.45)
+        _draw_cracks(pix, size, size, seed + 9, (255, 255, 255), 5, 0.6)
+    if kind == 'normal':
+        _draw_cracks(pix, size, size, seed, (40, 44, 52), 2, 0.35)
+    return pix
+
+
+def road_tile(kind, width, length=TILE_LEN, seed=11):
+    """Cross-section tile of a whole road: across = x (its width), along = y, tiles along y."""
+    spec = SURFACES[kind]
+    rnd = random.Random(seed * 7 + width)
+    noises = [TileNoise(seed, 5, 4), TileNoise(seed + 1, 10, 8), TileNoise(seed + 2, 20, 16), TileNoise(seed + 3, 40, 32)]
+    border, kerb, gap, line = 3, 16, 2, 4
+    pix = bytearray(width * length * 4)
+    for y in range(length):
+        for x in range(width):
+            d = min(x, width - 1 - x)                  # distance from the nearer edge
+            u, v = x / width, y / length
+            if d < border:
+                c = (38, 42, 51)
+            elif d < border + kerb:
+                kA, kB = spec['kerb']
+                blk = (y % KERB_PERIOD) < KERB_PERIOD // 2
+                c = kA if blk else kB
+                t = (d - border) / kerb                # 0 outside .. 1 inside
+                lift = 1.0 + 0.10 * (t - 0.5) * 2      # lighter toward the road (raised lip)
+                if (y % (KERB_PERIOD // 2)) in (0, 1):
+                    lift *= 0.82                       # block joints
+                c = tuple(ch * lift + (rnd.random() - 0.5) * 8 for ch in c)
+            elif d < border + kerb + gap:
+                c = tuple(ch * 0.7 for ch in _surface_pixel(kind, u, v, rnd, noises, x, y, width, length))
+            elif d < border + kerb + gap + line:
+                lc = spec['line']
+                c = tuple(ch - rnd.random() * 14 for ch in lc)
+            else:
+                c = _surface_pixel(kind, u, v, rnd, noises, x, y, width, length)
+                # soft darkening next to the kerbs gives the road some depth
+                inner = d - (border + kerb + gap + line)
+                if inner < 14:
+                    c = tuple(ch * (0.9 + 0.1 * inner / 14) for ch in c)
+                mid = abs(x - (width - 1) / 2)
+                if kind == 'normal' and mid < 3.2 and 70 <= y < 170:
+                    lc = spec['line']
+                    a = 0.86 if mid < 2.4 else 0.4
+                    c = tuple(cc * (1 - a) + (l - rnd.random() * 18) * a for cc, l in zip(c, lc))
+                elif kind == 'ice' and mid < 3.2 and 70 <= y < 170:
+                    c = tuple(cc * 0.55 + l * 0.45 for cc, l in zip(c, (120, 190, 240)))
+                elif kind == 'sand':
+                    # two tyre ruts worn into the sand
+                    for rx in (0.33, 0.67):
+                        dd = abs(u - rx) * width
+                        if dd < 9:
+                            k = (1 - dd / 9) ** 1.5
+                            c = tuple(cc * (1 - 0.13 * k) for cc in c)
+            i = (y * width + x) * 4
+            pix[i:i + 4] = bytes((_clamp8(c[0]), _clamp8(c[1]), _clamp8(c[2]), 255))
+    if kind == 'ice':
+        _draw_cracks(pix, width, length, seed + width, (130, 178, 210), 4, 0.4)
+        _draw_cracks(pix, width, length, seed + width + 3, (255, 255, 255), 3, 0.6)
+    return pix
+
+
+# ---------------------------------------------------------------------------------------------
+# Road marks (SVG)
+# ---------------------------------------------------------------------------------------------
+
+def kerb_strip(a, b):
+    """One kerb period, 0.16 x 0.8 world units: block A then block B, raised lip on the road side."""
+    s = Svg(16, 80)
+    s.rect(0, 0, 16, 40, fill=a)
+    s.rect(0, 40, 16, 40, fill=b)
+    s.rect(11, 0, 5, 80, fill='#ffffff', fill_opacity=0.18)
+    s.rect(0, 0, 3, 80, fill='#000000', fill_opacity=0.2)
+    s.rect(0, 39, 16, 1.5, fill='#000000', fill_opacity=0.2)
+    s.rect(0, 79, 16, 1, fill='#000000', fill_opacity=0.2)
+    return s
+
+
+def lane_dash():
+    s = Svg(8, 100)
+    s.rect(1, 0, 6, 100, rx=1.5, fill='#f2f2ee', fill_opacity=0.92)
+    s.rect(1, 0, 2, 100, rx=1, fill='#ffffff', fill_opacity=0.5)
+    return s
+
+
+def edge_line():
+    s = Svg(8, 40)
+    s.rect(2, 0, 4, 40, fill='#f4f4f0')
+    return s
+
+
+def shoulder():
+    """Soft outline that lifts the road off the ground: dark fading outward, 0.3 wide, stretch along y.
+    The road side is at x = 0."""
+    s = Svg(30, 32)
+    g = s.linear([(0, '#000000', 0.45), (0.25, '#000000', 0.25), (1, '#000000', 0)], 0, 0, 100, 0)
+    s.rect(0, 0, 30, 32, fill=g)
+    return s
+
+
+def start_line(width_px):
+    """White start line across the road with a row of pole notches, 0.3 long."""
+    s = Svg(width_px, 30)
+    s.rect(0, 6, width_px, 18, fill='#f6f6f2')
+    s.rect(0, 6, width_px, 4, fill='#ffffff', fill_opacity=0.6)
+    s.rect(0, 21, width_px, 3, fill='#000000', fill_opacity=0.12)
+    n = int(width_px / 20)
+    for i in range(n):
+        x = (width_px - n * 20) / 2 + i * 20 + 6
+        s.rect(x, 10, 8, 10, fill='#d8352f' if i % 2 == 0 else '#262a33', fill_opacity=0.9)
+    return s
+
+
+def start_slot():
+    """One grid slot, 1.2 wide x 1.8 long: an open bracket in front of the car and a slot number bar."""
+    s = Svg(120, 180)
+    white = '#f4f4f0'
+    s.path('M8,8 L112,8 L112,22 L100,22 L100,20 L20,20 L20,22 L8,22 Z', fill=white, fill_opacity=0.95)
+    s.rect(8, 8, 12, 60, fill=white, fill_opacity=0.95)
+    s.rect(100, 8, 12, 60, fill=white, fill_opacity=0.95)
+    s.rect(8, 8, 104, 3, fill='#ffffff', fill_opacity=0.6)
+    # faded rubber where cars stood and launched
+    s.ellipse(34, 120, 12, 38, fill='#000000', fill_opacity=0.10)
+    s.ellipse(86, 120, 12, 38, fill='#000000', fill_opacity=0.10)
+    return s
+
+
+def finish_line(width_px):
+    """Checkered finish band, 3 rows of 0.2 squares, with a thin white border."""
+    rows, sq = 3, 20
+    s = Svg(width_px, rows * sq + 8)
+    s.rect(0, 0, width_px, rows * sq + 8, fill='#f7f7f3')
+    cols = int(math.ceil(width_px / sq))
+    off = (width_px - cols * sq) / 2
+    for r in range(rows):
+        for c in range(cols):
+            if (r + c) % 2 == 0:
+                s.rect(off + c * sq, 4 + r * sq, sq, sq, fill='#1d2027')
+    s.rect(0, 0, width_px, 4, fill='#ffffff')
+    s.rect(0, rows * sq + 4, width_px, 4, fill='#ffffff')
+    s.rect(0, 0, width_px, rows * sq + 8, fill=s.linear([(0, '#ffffff', 0.12), (1, '#000000', 0.12)]))
+    return s
+
+
+def gantry(width_px, kind):
+    """Top-down banner over the road on two pillars (drawn above the cars). kind: 'finish' or 'start'."""
+    h = 70
+    s = Svg(width_px, h + 20)
+    # cast shadow on the road below (down-right)
+    s.rect(18, 34, width_px - 20, 40, rx=6, fill='#000000', fill_opacity=0.22)
+    for x in (0, width_px - 36):
+        s.rect(x + 6, 36, 34, 34, rx=8, fill='#000000', fill_opacity=0.25)
+    # pillars
+    for x in (2, width_px - 38):
+        s.rect(x, 22, 36, 36, rx=8, fill=s.linear([(0, '#f0f2f6', 1), (1, '#9aa3b2', 1)], 0, 0, 100, 100),
+               stroke='#4a505c', stroke_width=2)
+        s.circle(x + 18, 40, 8, fill='#5a6270')
+    # banner
+    y0 = 26
+    s.rect(30, y0, width_px - 60, 28, rx=4, fill='#1d2027', stroke='#0c0e12', stroke_width=2)
+    if kind == 'finish':
+        sq = 14
+        cols = int((width_px - 64) / sq)
+        off = (width_px - cols * sq) / 2
+        for r in range(2):
+            for c in range(cols):
+                if (r + c) % 2 == 0:
+                    s.rect(off + c * sq, y0 + 0 + r * sq, sq, sq, fill='#f7f7f3')
+    else:
+        n = 5
+        for i in range(n):
+            cx = width_px / 2 + (i - (n - 1) / 2) * 34
+            s.circle(cx, y0 + 14, 11, fill='#2d3039', stroke='#0c0e12', stroke_width=1.5)
+            s.circle(cx, y0 + 14, 8, fill=s.radial([(0, '#ff8a80', 1), (0.6, '#e8262b', 1), (1, '#8e1218', 1)], 40, 35, 60))
+            s.circle(cx - 2.5, y0 + 11, 2.2, fill='#ffffff', fill_opacity=0.8)
+    s.rect(30, y0, width_px - 60, 6, rx=3, fill='#ffffff', fill_opacity=0.22)
+    return s
+
+
+def bridge_rail():
+    """Guard rail of an upper road, 0.2 wide x 0.8 long, tiles along y. Road side at x = 20."""
+    s = Svg(20, 80)
+    s.rect(0, 0, 20, 80, fill='#000000', fill_opacity=0.18)       # drop shadow of the rail outward
+    s.rect(4, 0, 14, 80, fill=s.linear([(0, '#7d8592', 1), (0.5, '#e3e7ee', 1), (1, '#b2b9c5', 1)], 0, 0, 100, 0))
+    s.rect(4, 0, 2, 80, fill='#4b515c')
+    for y in (10, 50):
+        s.rect(2, y, 18, 10, rx=2, fill='#8d95a2', stroke='#4b515c', stroke_width=1)
+    return s
+
+
+def bridge_shadow():
+    """Shadow the upper road throws across the lower one; stretch to the upper road's width + 0.6."""
+    s = Svg(64, 32)
+    g = s.linear([(0, '#000000', 0), (0.12, '#000000', 0.42), (0.88, '#000000', 0.42), (1, '#000000', 0)], 0, 0, 100, 0)
+    s.rect(0, 0, 64, 32, fill=g)
+    return s
+
+
+# ---------------------------------------------------------------------------------------------
+# Posts, rope, checkpoint label
+# ---------------------------------------------------------------------------------------------
+
+def post(state):
+    """Towing post seen from above, 0.8 world canvas, post 0.5 across. state: active / passed."""
+    s = Svg(96, 96, 100, 100)
+    c = 50
+    # soft ground shadow (concentric so it does not care about the arc's rotation)
+    for r, op in ((34, 0.10), (31, 0.14), (28.5, 0.18)):
+        s.circle(c + 2, c + 3, r, fill='#000000', fill_opacity=op)
+    if state == 'active':
+        ring_col, cap_hi, cap, cap_lo, band = '#2b2f38', '#fff3a0', '#ffb21e', '#e0620f', '#ffffff'
+    else:
+        ring_col, cap_hi, cap, cap_lo, band = '#3a3e47', '#d9dde3', '#9aa1ac', '#6a717c', '#c4c9d1'
+    # steel base plate with bolts
+    s.circle(c, c, 27, fill=s.linear([(0, '#c9ced6', 1), (1, '#5d6470', 1)], 0, 0, 100, 100), stroke=ring_col,
+             stroke_width=2.5)
+    for k in range(6):
+        a = math.radians(k * 60 + 30)
+        s.circle(c + math.cos(a) * 22.5, c + math.sin(a) * 22.5, 2.2, fill='#4a505b')
+        s.circle(c + math.cos(a) * 22.5 - 0.6, c + math.sin(a) * 22.5 - 0.6, 0.9, fill='#e6e9ee')
+    # bollard body
+    s.circle(c, c, 19, fill=s.radial([(0, cap_hi, 1), (0.45, cap, 1), (1, cap_lo, 1)], 35, 32, 75),
+             stroke=shade(cap_lo, -0.5), stroke_width=2)
+    s.circle(c, c, 13, fill='none', stroke=band, stroke_width=4, stroke_opacity=0.95)
+    s.circle(c, c, 8, fill=s.radial([(0, cap_hi, 1), (1, cap, 1)], 35, 35, 70), stroke=shade(cap_lo, -0.3),
+             stroke_width=1.2)
+    s.path('M38,42 A14,14 0 0 1 46,35', fill='none', stroke='#ffffff', stroke_opacity=0.7, stroke_width=3,
+           stroke_linecap='round')
+    if state == 'active':
+        # inviting outer glow ring
+        s.circle(c, c, 36, fill='none', stroke='#ffd23f', stroke_width=3, stroke_opacity=0.55)
+        s.circle(c, c, 40, fill='none', stroke='#ffd23f', stroke_width=2, stroke_opacity=0.25)
+    return s
+
+
+def post_held():
+    """Highlight laid over the active post while the rope is on it (a bright hook ring and glow)."""
+    s = Svg(96, 96, 100, 100)
+    c = 50
+    s.circle(c, c, 48, fill=s.radial([(0, '#fffbe0', 0), (0.45, '#fff2a8', 0.0), (0.62, '#fff2a8', 0.55),
+                                      (1, '#ffd23f', 0)], 50, 50, 50))
+    s.circle(c, c, 30, fill='none', stroke='#ffffff', stroke_width=4)
+    s.circle(c, c, 30, fill='none', stroke='#ffe45c', stroke_width=1.5)
+    for k in range(4):
+        a = math.radians(k * 90 + 45)
+        x, y = c + math.cos(a) * 30, c + math.sin(a) * 30
+        s.circle(x, y, 4.5, fill='#ffffff', stroke='#d19a00', stroke_width=1.2)
+    for k in range(8):
+        a = math.radians(k * 45)
+        s.line(c + math.cos(a) * 36, c + math.sin(a) * 36, c + math.cos(a) * 44, c + math.sin(a) * 44,
+               stroke='#fff6c0', stroke_width=2.5, stroke_linecap='round', stroke_opacity=0.85)
+    return s
+
+
+def rope():
+    """Rope, 0.64 x 0.2 at its own size; stretched along x to the post (pivot at the left middle).
+    White so that the car's rope colour tints it."""
+    s = Svg(64, 20)
+    s.rect(0, 5, 64, 10, rx=0, fill=s.linear([(0, '#ffffff', 1), (0.35, '#f4f4f4', 1), (0.75, '#c9c9c9', 1),
+                                              (1, '#8c8c8c', 1)], 0, 0, 0, 100))
+    s.rect(0, 6.5, 64, 2, fill='#ffffff', fill_opacity=0.9)
+    s.rect(0, 4.5, 64, 1, fill='#5a5a5a', fill_opacity=0.6)
+    s.rect(0, 14.5, 64, 1, fill='#5a5a5a', fill_opacity=0.6)
+    return s
+
+
+def rope_shadow():
+    s = Svg(64, 20)
+    s.rect(0, 3, 64, 14, fill=s.linear([(0, '#ffffff', 0), (0.3, '#ffffff', 1), (0.7, '#ffffff', 1), (1, '#ffffff', 0)],
+                                       0, 0, 0, 100))
+    return s
+
+
+def label_bg():
+    """Checkpoint number plate painted on the road beside the post, 0.9 across, white (tinted)."""
+    s = Svg(90, 90)
+    s.circle(45, 45, 40, fill='#ffffff', fill_opacity=0.16)
+    s.circle(45, 45, 40, fill='none', stroke='#ffffff', stroke_width=4, stroke_opacity=0.75)
+    s.circle(45, 45, 33, fill='none', stroke='#ffffff', stroke_width=1.5, stroke_opacity=0.45)
+    return s
+
+
+# ---------------------------------------------------------------------------------------------
+# Pickups (drawn with the road's direction up: image top = the piece's local +y)
+# ---------------------------------------------------------------------------------------------
+
+def pickup_shadow(s, cx, cy, rx, ry):
+    for k, op in ((1.25, 0.08), (1.1, 0.12), (1.0, 0.16)):
+        s.ellipse(cx + 4, cy + 6, rx * k, ry * k, fill='#000000', fill_opacity=op)
+
+
+def speedup():
+    """Boost pad: a glowing plate with double chevrons pointing along the road. 1.0 x 1.2."""
+    s = Svg(100, 120)
+    s.rect(4, 4, 92, 112, rx=18, fill='#000000', fill_opacity=0.25)
+    s.rect(8, 6, 84, 106, rx=16, fill=s.linear([(0, '#2a6ff2', 1), (1, '#153a8c', 1)], 0, 0, 0, 100),
+           stroke='#0d2455', stroke_width=3)
+    s.rect(8, 6, 84, 106, rx=16, fill=s.radial([(0, '#7ff3ff', 0.55), (1, '#7ff3ff', 0)], 50, 45, 60))
+    for i, y in enumerate((22, 58)):
+        d = 'M20,%s L50,%s L80,%s L80,%s L50,%s L20,%s Z' % (f(y + 26), f(y), f(y + 26), f(y + 42), f(y + 16), f(y + 42))
+        s.path(d, fill='#0d2455', fill_opacity=0.5, transform='translate(2 3)')
+        s.path(d, fill=s.linear([(0, '#ffffff', 1), (1, '#8ff6ff', 1)], 0, 0, 0, 100), stroke='#38d6ff',
+               stroke_width=2, stroke_linejoin='round')
+    s.rect(14, 10, 72, 8, rx=4, fill='#ffffff', fill_opacity=0.25)
+    return s
+
+
+def star_pickup():
+    """Spinning-coin style star, 0.8 across."""
+    s = Svg(96, 96, 100, 100)
+    pickup_shadow(s, 50, 54, 34, 30)
+    outer = star_points(50, 50, 44, 20)
+    s.poly(outer, fill='#b86e00', stroke='#6e3d00', stroke_width=4, stroke_linejoin='round')
+    inner = star_points(50, 49, 38, 17)
+    s.poly(inner, fill=s.linear([(0, '#fff3a6', 1), (0.45, '#ffd23f', 1), (1, '#f39a0c', 1)], 20, 0, 80, 100))
+    # facets: each point split into a lit and a shaded half
+    for k in range(5):
+        a = math.radians(-90 + k * 72)
+        tip = (50 + math.cos(a) * 38, 49 + math.sin(a) * 38)
+        side = (50 + math.cos(a + math.radians(36)) * 17, 49 + math.sin(a + math.radians(36)) * 17)
+        s.poly([(50, 49), tip, side], fill='#ffffff' if k in (0, 4) else '#b86e00',
+               fill_opacity=0.28 if k in (0, 4) else 0.18)
+    s.poly(star_points(50, 49, 13, 6), fill='#fff7c4', fill_opacity=0.9)
+    s.path('M30,38 L40,30', stroke='#ffffff', stroke_width=3.5, stroke_linecap='round', stroke_opacity=0.85)
+    return s
+
+
+def levelup():
+    """Level-up badge: a purple gem disc with a white double up-arrow and a gold rim. 1.0 across."""
+    s = Svg(100, 100)
+    pickup_shadow(s, 50, 52, 40, 38)
+    s.circle(50, 50, 44, fill=s.linear([(0, '#ffe680', 1), (1, '#d98a00', 1)], 0, 0, 100, 100), stroke='#7a4800',
+             stroke_width=3)
+    s.circle(50, 50, 36, fill=s.radial([(0, '#d58cff', 1), (0.6, '#8b2fd6', 1), (1, '#51138c', 1)], 38, 32, 75),
+             stroke='#3a0b66', stroke_width=2)
+    for y in (22, 44):
+        d = 'M30,%s L50,%s L70,%s L70,%s L50,%s L30,%s Z' % (f(y + 20), f(y), f(y + 20), f(y + 32), f(y + 12), f(y + 32))
+        s.path(d, fill='#2a0750', fill_opacity=0.45, transform='translate(1.5 2.5)')
+        s.path(d, fill='#ffffff', stroke='#f2ddff', stroke_width=1.2, stroke_linejoin='round')
+    s.path('M24,38 A28,28 0 0 1 44,18', fill='none', stroke='#ffffff', stroke_opacity=0.45, stroke_width=4,
+           stroke_linecap='round')
+    return s
+
+
+def levelup_effect():
+    """Burst shown when the player's car takes a level-up (effectGo), 2.0 across."""
+    s = Svg(200, 200)
+    s.circle(100, 100, 96, fill=s.radial([(0, '#ffffff', 0.0), (0.55, '#e6b8ff', 0.0), (0.8, '#c77dff', 0.55),
+                                          (1, '#c77dff', 0)], 50, 50, 50))
+    s.circle(100, 100, 72, fill='none', stroke='#ffffff', stroke_width=5, stroke_opacity=0.9)
+    for k in range(12):
+        a = math.radians(k * 30)
+        r0, r1 = 80, 96 if k % 2 == 0 else 90
+        s.line(100 + math.cos(a) * r0, 100 + math.sin(a) * r0, 100 + math.cos(a) * r1, 100 + math.sin(a) * r1,
+               stroke='#ffe45c', stroke_width=5, stroke_linecap='round')
+    for k in range(6):
+        a = math.radians(k * 60 + 15)
+        s.poly(star_points(100 + math.cos(a) * 60, 100 + math.sin(a) * 60, 8, 3, 4), fill='#ffffff')
+    return s
+
+
+def finish_pickup():
+    """Finish marker: a chequered disc with a flag, 1.0 across."""
+    s = Svg(100, 100)
+    pickup_shadow(s, 50, 52, 40, 38)
+    s.circle(50, 50, 44, fill='#ffffff', stroke='#15171c', stroke_width=3)
+    # chequer ring built from wedges
+    for k in range(16):
+        if k % 2:
+            continue
+        a0, a1 = math.radians(k * 22.5), math.radians((k + 1) * 22.5)
+        pts = [(50 + math.cos(a0) * 30, 50 + math.sin(a0) * 30), (50 + math.cos(a0) * 42, 50 + math.sin(a0) * 42),
+               (50 + math.cos(a1) * 42, 50 + math.sin(a1) * 42), (50 + math.cos(a1) * 30, 50 + math.sin(a1) * 30)]
+        s.poly(pts, fill='#15171c')
+    s.circle(50, 50, 29, fill=s.radial([(0, '#4ee37a', 1), (1, '#14893a', 1)], 40, 35, 70), stroke='#15171c',
+             stroke_width=2)
+    # flag on a pole
+    s.rect(35, 28, 4, 44, rx=2, fill='#f2f2f2', stroke='#2a2d33', stroke_width=1)
+    flag = 'M39,29 C48,25 54,33 66,29 L66,49 C54,53 48,45 39,49 Z'
+    s.path(flag, fill='#ffffff', stroke='#15171c', stroke_width=1.8, stroke_linejoin='round')
+    for r in range(2):
+        for c in range(3):
+            if (r + c) % 2 == 0:
+                x, y = 39 + c * 9, 30 + r * 9.5
+                s.rect(x, y + (1.5 if c == 1 else 0), 9, 9, fill='#15171c')
+    s.path('M20,36 A32,32 0 0 1 36,20', fill='none', stroke='#ffffff', stroke_opacity=0.5, stroke_width=4,
+           stroke_linecap='round')
+    return s
+
+
+# ---------------------------------------------------------------------------------------------
+# Effects
+# ---------------------------------------------------------------------------------------------
+
+def trail():
+    """Tyre mark ribbon texture: white (tinted by the car's trail colour); across the ribbon = y."""
+    s = Svg(32, 32)
+    s.rect(0, 0, 32, 32, fill=s.linear([(0, '#ffffff', 0), (0.18, '#ffffff', 0.85), (0.5, '#ffffff', 1),
+                                        (0.82, '#ffffff', 0.85), (1, '#ffffff', 0)], 0, 0, 0, 100))
+    for y in (9, 15, 21):
+        s.rect(0, y, 32, 1.6, fill='#000000', fill_opacity=0.12)
+    return s
+
+
+def puff(s, blobs, col_hi, col_lo, opacity):
+    for (x, y, r) in blobs:
+        s.circle(x, y, r, fill=s.radial([(0, col_hi, opacity), (0.6, col_lo, opacity * 0.7), (1, col_lo, 0)],
+                                        42, 38, 58))
+
+
+def smoke(kind):
+    s = Svg(100, 100)
+    rnd = random.Random({'normal': 1, 'sand': 2, 'ice': 3}[kind])
+    if kind == 'normal':
+        blobs = [(50, 52, 40), (34, 44, 24), (64, 40, 26), (58, 64, 24), (38, 64, 20)]
+        puff(s, blobs, '#ffffff', '#c9ced6', 0.8)
+    elif kind == 'sand':
+        # low, wide, lumpy dust in warm ochre with grit
+        blobs = [(50, 56, 38), (28, 54, 22), (72, 52, 24), (44, 36, 20), (64, 70, 20), (34, 72, 16)]
+        puff(s, blobs, '#f0d49a', '#b98a4a', 0.85)
+        for _ in range(26):
+            x, y = rnd.uniform(18, 82), rnd.uniform(24, 84)
+            s.circle(x, y, rnd.uniform(0.8, 2.0), fill='#8a5f2a', fill_opacity=0.6)
+    else:
+        # thin icy mist with glittering crystals
+        blobs = [(50, 50, 40), (36, 42, 22), (64, 58, 24)]
+        puff(s, blobs, '#ffffff', '#aee4ff', 0.65)
+        for _ in range(7):
+            x, y = rnd.uniform(22, 78), rnd.uniform(22, 78)
+            r = rnd.uniform(3, 6)
+            s.poly(star_points(x, y, r, r * 0.25, 4, 0), fill='#ffffff', fill_opacity=0.95)
+    return s
+
+
+def spark():
+    s = Svg(64, 16)
+    s.ellipse(32, 8, 31, 6, fill=s.linear([(0, '#ff7a1a', 0), (0.55, '#ffb23f', 0.8), (0.9, '#fff6c0', 1),
+                                           (1, '#ffffff', 1)], 0, 0, 100, 0))
+    s.ellipse(50, 8, 12, 2.5, fill='#ffffff', fill_opacity=0.95)
+    return s
+
+
+def star_particle():
+    s = Svg(32, 32)
+    s.circle(16, 16, 15, fill=s.radial([(0, '#fff6c0', 0.8), (1, '#ffd23f', 0)]))
+    s.poly(star_points(16, 16, 15, 3.2, 4, -90), fill='#ffffff')
+    s.poly(star_points(16, 16, 8, 2.2, 4, -45), fill='#fff1a0', fill_opacity=0.9)
+    return s
+
+
+# ---------------------------------------------------------------------------------------------
+# Background and scenery
+# ---------------------------------------------------------------------------------------------
+
+def bkg():
+    """Plain white card that the camera director tints with the theme colour."""
+    s = Svg(16, 16)
+    s.rect(0, 0, 16, 16, fill='#ffffff')
+    return s
+
+
+def ground_tile():
+    """Seamless 4 x 4 world-unit ground detail, white/black at low opacity so any theme tint shows
+    through: grass tufts, pebbles and soft patches. Drawn over the tinted background."""
+    s = Svg(256, 256)
+    rnd = random.Random(42)
+
+    def wrap(x, y, fn):
+        for dx in (-256, 0, 256):
+            for dy in (-256, 0, 256):
+                if -40 < x + dx < 296 and -40 < y + dy < 296:
+                    fn(x + dx, y + dy)
+
+    for _ in range(7):
+        x, y, r = rnd.uniform(0, 256), rnd.uniform(0, 256), rnd.uniform(22, 40)
+        light = rnd.random() < 0.5
+        wrap(x, y, lambda X, Y, r=r, light=light: s.circle(X, Y, r, fill='#ffffff' if light else '#000000',
+                                                              fill_opacity=0.05))
+    for _ in range(22):
+        x, y = rnd.uniform(0, 256), rnd.uniform(0, 256)
+
+        def tuft(X, Y):
+            for k in (-1, 0, 1):
+                s.path('M%s,%s Q%s,%s %s,%s' % (f(X + k * 2.5), f(Y), f(X + k * 4), f(Y - 6), f(X + k * 6), f(Y - 9)),
+                       fill='none', stroke='#000000', stroke_opacity=0.14, stroke_width=1.8, stroke_linecap='round')
+        wrap(x, y, tuft)
+    for _ in range(26):
+        x, y, r = rnd.uniform(0, 256), rnd.uniform(0, 256), rnd.uniform(1.2, 2.6)
+        wrap(x, y, lambda X, Y, r=r: (s.circle(X + 0.6, Y + 0.8, r, fill='#000000', fill_opacity=0.14),
+                                      s.circle(X, Y, r, fill='#ffffff', fill_opacity=0.22)))
+    return s
+
+
+def tree():
+    """Round tree canopy from above with its shadow, 1.6 across."""
+    s = Svg(160, 160)
+    s.circle(92, 96, 60, fill='#000000', fill_opacity=0.2)
+    blobs = [(80, 80, 52), (56, 66, 28), (102, 60, 30), (108, 98, 28), (62, 104, 28), (80, 52, 26)]
+    for (x, y, r) in blobs:
+        s.circle(x, y, r, fill='#2f8a3e', stroke='#1c5a27', stroke_width=2.5)
+    for (x, y, r) in blobs:
+        s.circle(x - r * 0.18, y - r * 0.2, r * 0.72, fill='#49b056')
+    for (x, y, r) in blobs[1:]:
+        s.circle(x - r * 0.35, y - r * 0.38, r * 0.3, fill='#7fd67a', fill_opacity=0.8)
+    return s
+
+
+def bush():
+    s = Svg(80, 80)
+    s.ellipse(44, 48, 32, 26, fill='#000000', fill_opacity=0.2)
+    for (x, y, r) in ((40, 40, 24), (24, 44, 14), (56, 44, 15), (40, 26, 13)):
+        s.circle(x, y, r, fill='#3f9e45', stroke='#226b2b', stroke_width=2)
+        s.circle(x - r * 0.25, y - r * 0.25, r * 0.55, fill='#66c061')
+    for (x, y) in ((30, 34), (50, 30), (44, 50)):
+        s.circle(x, y, 3, fill='#ff6b8a')
+        s.circle(x - 0.8, y - 0.8, 1.1, fill='#ffffff', fill_opacity=0.8)
+    return s
+
+
+def rock():
+    s = Svg(80, 64)
+    s.ellipse(44, 40, 32, 20, fill='#000000', fill_opacity=0.22)
+    pts = [(12, 38), (18, 18), (38, 8), (60, 12), (70, 30), (62, 48), (36, 52), (18, 50)]
+    s.path(rounded_poly(pts, 6), fill='#9aa1ad', stroke='#505661', stroke_width=2.5)
+    s.path(rounded_poly([(20, 22), (38, 12), (58, 16), (48, 30), (28, 34)], 5), fill='#c9ced7')
+    s.line(40, 34, 58, 44, stroke='#6d7480', stroke_width=2, stroke_linecap='round')
+    return s
+
+
+def cone():
+    """Traffic cone from above, 0.4 across."""
+    s = Svg(48, 48)
+    s.rect(8, 10, 34, 34, rx=5, fill='#000000', fill_opacity=0.22)
+    s.rect(5, 5, 34, 34, rx=5, fill='#2a2d33')
+    s.circle(22, 22, 14, fill='#ff7a1a', stroke='#a8420a', stroke_width=1.5)
+    s.circle(22, 22, 9, fill='none', stroke='#ffffff', stroke_width=3)
+    s.circle(22, 22, 4.5, fill='#ffa04d')
+    s.circle(20, 20, 1.8, fill='#ffffff', fill_opacity=0.8)
+    return s
+
+
+def tyre_stack():
+    """Stack of tyres used as a barrier, 0.6 across."""
+    s = Svg(64, 64)
+    s.circle(36, 38, 26, fill='#000000', fill_opacity=0.22)
+    s.circle(32, 32, 26, fill='#202329', stroke='#0d0f12', stroke_width=2)
+    s.circle(32, 32, 18, fill='none', stroke='#3d424c', stroke_width=4)
+    s.circle(32, 32, 11, fill='#0d0f12')
+    s.circle(32, 32, 26, fill='none', stroke='#f4f4f0', stroke_width=3, stroke_dasharray=None)
+    s.path('M12,24 A22,22 0 0 1 26,10', fill='none', stroke='#ffffff', stroke_opacity=0.35, stroke_width=3,
+           stroke_linecap='round')
+    return s
+
+
+# ---------------------------------------------------------------------------------------------
+# UI (kept small; the screens come later)
+# ---------------------------------------------------------------------------------------------
+
+def button_round():
+    s = Svg(160, 160)
+    s.circle(80, 88, 70, fill='#000000', fill_opacity=0.25)
+    s.circle(80, 84, 70, fill='#c9580c')                     # lip
+    s.circle(80, 78, 70, fill=s.linear([(0, '#ffd36b', 1), (0.5, '#ffa21f', 1), (1, '#f06e0f', 1)]),
+             stroke='#8a3a06', stroke_width=3)
+    s.path('M30,62 A54,54 0 0 1 120,40', fill='none', stroke='#ffffff', stroke_opacity=0.55, stroke_width=9,
+           stroke_linecap='round')
+    return s
+
+
+def panel():
+    """Nine-slice panel 96 x 96, corner radius 24: slice 32 px on every side."""
+    s = Svg(96, 96)
+    s.rect(2, 6, 92, 88, rx=24, fill='#000000', fill_opacity=0.25)
+    s.rect(2, 2, 92, 88, rx=24, fill=s.linear([(0, '#ffffff', 1), (1, '#e6ecf5', 1)]), stroke='#2b3445',
+           stroke_width=4)
+    s.rect(10, 8, 76, 10, rx=5, fill='#ffffff', fill_opacity=0.7)
+    return s
+
+
+def star_icon():
+    s = Svg(64, 64)
+    s.poly(star_points(32, 34, 30, 13), fill='#b86e00', stroke='#6e3d00', stroke_width=3, stroke_linejoin='round')
+    s.poly(star_points(32, 33, 25, 11), fill=s.linear([(0, '#fff3a6', 1), (0.5, '#ffd23f', 1), (1, '#f39a0c', 1)]))
+    s.path('M19,26 L26,21', stroke='#ffffff', stroke_width=3, stroke_linecap='round', stroke_opacity=0.85)
+    return s
+
+
+# ---------------------------------------------------------------------------------------------
+
+def generate(out):
+    # road textures
+    for kind in ('normal', 'sand', 'ice'):
+        pix = surface_tile(kind)
+        write_png(out('road/%s_tile.png' % ('asphalt' if kind == 'normal' else kind)), 256, 256, pix)
+        for name, width in (('', 340), ('_narrow', 240)):
+            pix = road_tile(kind, width)
+            write_png(out('road/road_%s%s.png' % (kind, name), ), width, TILE_LEN, pix)
+    kerb_strip('#e23a34', '#f6f6f2').save(out('road/kerb_red.svg'))
+    kerb_strip('#e87a26', '#fcf0d6').save(out('road/kerb_sand.svg'))
+    kerb_strip('#2c84e8', '#fafdff').save(out('road/kerb_ice.svg'))
+    lane_dash().save(out('road/lane_dash.svg'))
+    edge_line().save(out('road/edge_line.svg'))
+    shoulder().save(out('road/shoulder.svg'))
+    start_line(340).save(out('road/start_line.svg'))
+    start_line(240).save(out('road/start_line_narrow.svg'))
+    start_slot().save(out('road/start_slot.svg'))
+    finish_line(340).save(out('road/finish_line.svg'))
+    finish_line(240).save(out('road/finish_line_narrow.svg'))
+    gantry(420, 'finish').save(out('road/finish_gantry.svg'))
+    gantry(420, 'start').save(out('road/start_gantry.svg'))
+    bridge_rail().save(out('road/bridge_rail.svg'))
+    bridge_shadow().save(out('road/bridge_shadow.svg'))
+    # posts
+    post('active').save(out('posts/post_active.svg'))
+    post('passed').save(out('posts/post_passed.svg'))
+    post_held().save(out('posts/post_held.svg'))
+    rope().save(out('posts/rope.svg'))
+    rope_shadow().save(out('posts/rope_shadow.svg'))
+    label_bg().save(out('posts/label_bg.svg'))
+    # pickups
+    speedup().save(out('pickups/speedup.svg'))
+    star_pickup().save(out('pickups/star.svg'))
+    levelup().save(out('pickups/levelup.svg'))
+    levelup_effect().save(out('pickups/levelup_effect.svg'))
+    finish_pickup().save(out('pickups/finish.svg'))
+    # effects
+    trail().save(out('effects/trail.svg'))
+    for kind in ('normal', 'sand', 'ice'):
+        smoke(kind).save(out('effects/smoke_%s.svg' % kind))
+    spark().save(out('effects/spark.svg'))
+    star_particle().save(out('effects/star_particle.svg'))
+    # background and scenery
+    bkg().save(out('background/bkg.svg'))
+    ground_tile().save(out('background/ground_tile.svg'))
+    tree().save(out('decor/tree.svg'))
+    bush().save(out('decor/bush.svg'))
+    rock().save(out('decor/rock.svg'))
+    cone().save(out('decor/cone.svg'))
+    tyre_stack().save(out('decor/tyre_stack.svg'))
+    # ui
+    button_round().save(out('ui/button_round.svg'))
+    panel().save(out('ui/panel.svg'))
+    star_icon().save(out('ui/star_icon.svg'))
