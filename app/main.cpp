@@ -7,6 +7,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
+#include "engine/app/CreateBackend.h"
+#include "engine/app/DemoScene.h"
 #include "game/GameApp.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +26,8 @@ int main(int argc, char** argv) {
   if (GameApp::RunTool(parsed.config, code)) return code;
 
   eng::Application app(parsed.config);
-  if (!app.Init(nullptr)) return 1;
+  if (!app.Init(eng::CreateBackend(parsed.config))) return 1;
+  if (parsed.config.demo) return eng::BuildDemoScene() ? app.Run() : 1;
   if (!GameApp::Setup(app)) return 1;
   return app.Run();
 }

@@ -1,18 +1,87 @@
 #include "game/GameApp.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/app/RunReport.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Random.h"
+#include "engine/resources/Resources.h"
+#include "game/persistence/GameUser.h"
+#include "game/persistence/Storage.h"
+#include "game/race/AutoDriver.h"
+#include "game/race/GameDrift.h"
+#include "game/race/RaceSession.h"
+#include "game/track/Cars.h"
+#include "game/track/Levels.h"
+#include "game/track/Segments.h"
+#include "game/ui/race/GamePanel.h"
+
+namespace {
+constexpr const char* RACE_WORLD = "prefabs/race/world";
+}
 
 bool GameApp::RunTool(const eng::AppConfig& config, int& exitCode) {
-  (void)config;
-  (void)exitCode;
-  return false;
+  if (!config.listTrack) return false;
+  for (const std::string& path :
+       Segments::PlanTrack(static_cast<int32_t>(config.listTrackSeed), config.listTrackCount,
+                           config.followOrder))
+    std::printf("%s\n", path.c_str());
+  exitCode = 0;
+  return true;
 }
 
 bool GameApp::Setup(eng::Application& app) {
   const eng::AppConfig& c = app.config();
-  app.OnReport([c] {
-    eng::RunReport::Set("mode", c.mode.empty() ? std::string("menu") : c.mode);
+
+  if (!c.dataDir.empty()) eng::Paths::SetDataDir(c.dataDir);
+  Storage::Init();
+  if (!Levels::Init()) {
+    std::fprintf(stderr, "zorvan: %s\n", Levels::LastError().c_str());
+    return false;
+  }
+  if (!Cars::Init()) {
+    std::fprintf(stderr, "zorvan: %s\n", Cars::LastError().c_str());
+    return false;
+  }
+  GameUser::ReadFromLocal();
+  GameUser::Instance().CheckCompatible(Levels::LevelInfos().size());
+
+  // Until the menus exist every run goes straight into a race; with no --mode, ENDLESS.
+  GameUser& user = GameUser::Instance();
+  if (c.mode == "level") {
+    if (c.level < 0 || c.level >= static_cast<int>(Levels::LevelInfos().size())) {
+      std::fprintf(stderr, "zorvan: --level %d: the level table has levels 0 to %zu\n", c.level,
+                   Levels::LevelInfos().size() - 1);
+      return false;
+    }
+    user.gameMode = GameDrift::LEVEL;
+    user.curLevel = c.level;
+  } else {
+    user.gameMode = GameDrift::ENDLESS;
+  }
+  if (c.seed) {
+    eng::Random::InitState(static_cast<int32_t>(*c.seed));
+    GameDrift::seedOverride = *c.seed;
+  }
+
+  eng::Scene& scene = eng::Scene::Current();
+  scene.CreateObject("GamePanel")->AddComponent<GamePanel>();
+  // The driver's finger goes down before the race driver reads the touches of the frame.
+  if (c.autoplay) scene.CreateObject("AutoDriver")->AddComponent<AutoDriver>();
+  if (!eng::Resources::Instantiate(RACE_WORLD)) {
+    std::fprintf(stderr, "zorvan: %s\n", eng::Resources::LastError().c_str());
+    return false;
+  }
+  RaceSession* session = scene.CreateObject("RaceSession")->AddComponent<RaceSession>();
+  session->quitOnEnd = c.headless;
+  session->countdown = c.headless ? 0.5f : 3.0f;
+
+  app.OnReport([c, session] {
+    eng::RunReport::Set("mode", c.mode.empty() ? std::string("endless") : c.mode);
     eng::RunReport::Set("level", c.level);
+    session->Report();
   });
   return true;
 }

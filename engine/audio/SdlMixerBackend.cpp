@@ -53,10 +53,20 @@ std::vector<uint8_t> ToWav(const AudioClip& clip) {
   return b;
 }
 
-bool OpenDevice(std::string& error) {
+bool OpenDevice(std::string& error, bool dummy) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
+  }
+  // Someone else may hold the audio subsystem open on the failing driver; switch it over.
+  const char* now = SDL_GetCurrentAudioDriver();
+  if (dummy && (!now || std::strcmp(now, "dummy") != 0)) {
+    SDL_AudioQuit();
+    if (SDL_AudioInit("dummy") != 0) {
+      error = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
   }
   if (Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK) != 0) {
     error = Mix_GetError();
@@ -223,12 +233,12 @@ class SdlMixerBackend final : public AudioBackend {
 
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
   std::string first;
-  if (!OpenDevice(first)) {
+  if (!OpenDevice(first, false)) {
     // No sound card (or no permission): SDL's dummy driver keeps the mixer, and the
     // game's timing, running without a device.
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string second;
-    if (!OpenDevice(second)) {
+    if (!OpenDevice(second, true)) {
       error = "sound device: " + first + "; dummy driver: " + second;
       return nullptr;
     }

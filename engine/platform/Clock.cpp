@@ -106,7 +106,8 @@ void Clock::ClearFixed() { F() = Fixed{}; }
 DateTime Clock::Breakdown(double epochSeconds, int64_t offsetSeconds) {
   double whole = std::floor(epochSeconds);
   int64_t secs = static_cast<int64_t>(whole) + offsetSeconds;
-  int ms = static_cast<int>((epochSeconds - whole) * 1000.0);
+  // Rounded: 0.9 s is 899.99... ms in binary and should read as 900.
+  int ms = static_cast<int>(std::lround((epochSeconds - whole) * 1000.0));
   if (ms > 999) ms = 999;
   int64_t days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
   int64_t rem = secs - days * 86400;

@@ -42,7 +42,8 @@ uint32_t Random::NextUInt() {
 
 float Random::value() {
   // 23 bits fit a float's mantissa exactly, and the division is exactly rounded IEEE.
-  return static_cast<float>(NextUInt() % (FLOAT_STEPS + 1)) / static_cast<float>(FLOAT_STEPS);
+  // The top 23 bits: xorshift's high bits are its best.
+  return static_cast<float>(NextUInt() >> 9) / static_cast<float>(FLOAT_STEPS);
 }
 
 float Random::Range(float min, float max) {

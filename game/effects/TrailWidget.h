@@ -32,8 +32,4 @@ class TrailWidget final : public Widget {
   void OnDisable() override;
   void Update() override;
   void Read(const eng::Fields& f) override;
-
- private:
-  /// The attachment point the trail was hung under when the car took it.
-  eng::Transform* anchor_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ class GameDrift final : public eng::Component {
 
   /// A non-repeatable seed from a random id and the local clock.
   static int32_t FreshSeed();
+  /// Set by a run with --seed: fresh seeds then follow from it, so the run repeats.
+  static std::optional<uint32_t> seedOverride;
   /// Most live segments seen at once in this process (for the run report).
   static int liveSegmentsMax;
   /// Pools are shared by every race of the process; tests forget them between scenes.
@@ -100,5 +103,4 @@ class GameDrift final : public eng::Component {
  private:
   void AddSegments(const std::vector<SegmentWidget*>& segs);
   void SortCars();
-  std::vector<AE86Widget*> sortScratch_;
-};
+  };

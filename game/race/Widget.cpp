@@ -10,11 +10,15 @@ ZORVAN_COMPONENT(WidgetCollisionListener);
 ZORVAN_COMPONENT(BkgWidget);
 ZORVAN_COMPONENT(SegmentBuilder);
 
-void Widget::UpdatePosition(eng::Vec3 newPos) {
+void Widget::UpdatePosition(eng::Vec3 newPos, bool teleport) {
   transform().SetPosition(newPos);
   for (eng::Rigidbody2D* body : rigidebodys) {
     if (!body) continue;
-    body->SetPosition(body->gameObject()->transform().position().xy());
+    eng::Vec2 p = body->gameObject()->transform().position().xy();
+    if (teleport)
+      body->Teleport(p);
+    else
+      body->SetPosition(p);
   }
 }
 

@@ -25,8 +25,9 @@ class Widget : public eng::Component {
   /// The per-frame step, when the object is on an update list.
   virtual void InvokeUpdate(float tim) { (void)tim; }
 
-  /// Moves the object to a world position and its gathered bodies with it at once.
-  void UpdatePosition(eng::Vec3 newPos);
+  /// Moves the object to a world position and its gathered bodies with it at once. A
+  /// teleport (placing on the start line, a revive) skips the contacts along the way.
+  void UpdatePosition(eng::Vec3 newPos, bool teleport = false);
   /// Copies r's local position, rotation and scale onto l.
   static void CopyTran(eng::Transform& l, const eng::Transform& r);
 

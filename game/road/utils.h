@@ -2,6 +2,9 @@
 // Small static geometry helpers used by the cars, ropes and road pieces. Angles are degrees
 // counter-clockwise from +x; headings that are normalised lie in [0, 360).
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Math.h"
 
 class utils final {
@@ -18,4 +21,15 @@ class utils final {
   static float DisPoint2Line(eng::Vec3 P, eng::Vec3 a, eng::Vec3 b);
   /// A screen whose width / height is at most 0.5.
   static bool IsIphoneX(int screenW, int screenH);
+
+  // Time, paths and tall screens (defined in game/persistence/UtilsTime.cpp).
+  /// Whole seconds since 1970-01-01 00:00:00 UTC from the engine's UTC clock.
+  static int32_t CurrentSeconds();
+  /// On phones the persistent data directory (abPath ignored); elsewhere the data directory
+  /// followed by abPath, or by "/CacheData" when abPath is empty.
+  static std::string GetWritablePath(const std::string& abPath = "");
+  /// The current screen is tall (width / height at most 0.5).
+  static bool IsIphoneX();
+  /// 20 reference-canvas units on a tall screen, else 0: how far panels lower their top edge.
+  static float OffsetIphoneX();
 };

@@ -21,6 +21,7 @@ class RoadLook final {
     float widthOut = 0;
     Surface surface = Surface::NORMAL;
     bool below = false;  // passes under a crossing road: drawn deeper
+    float phase = 0;     // road length before this piece, so the surface pattern runs on
   };
 
   // Depths (larger is farther).
@@ -28,15 +29,21 @@ class RoadLook final {
   static constexpr float ROAD_BELOW_Z = 0.35f;
   static constexpr float MARK_Z = 0.12f;
   static constexpr float PICKUP_Z = 0.05f;
+  static constexpr float ABOVE_CARS_Z = -0.3f;
+  /// Length of road one repeat of the surface texture covers.
+  static constexpr float TILE_LENGTH = 2.4f;
 
-  /// The "imgLoads" container of a piece, in the piece's frame.
+  /// The "imgLoads" container of a piece, in the piece's frame: a textured mesh of the road.
   static nlohmann::json RoadPieceSprites(const PieceLook& look);
-  /// The "towing" post object at (x, y) of the piece's frame.
-  static nlohmann::json TowingPost(float x, float y, bool clockwise);
+  /// The "towing" post object at (x, y) of the piece's frame; `path` is its path from the
+  /// segment root (its own parts are referenced through it).
+  static nlohmann::json TowingPost(const std::string& path, float x, float y, bool clockwise);
   /// The "label" object with the checkpoint number (rewritten when the segment is laid).
   static nlohmann::json CheckpointLabel(float x, float y, int number);
   /// Children of a pickup of PropsType `type`: "img", "effect" and the "hit" trigger.
   static nlohmann::json PickupParts(int type, float roadWidth);
   static nlohmann::json StartFlag(float y, float roadWidth);
+  /// Guard rails and the shadow of a straight that crosses over a carBeLow road.
+  static nlohmann::json BridgeParts(float length, float width);
   static nlohmann::json StartMarker(const std::string& name, float x, float y);
 };

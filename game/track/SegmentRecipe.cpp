@@ -34,8 +34,12 @@ struct Piece {
   Ground ground = Ground::N;
   bool openTowing = false;
   bool carBeLow = false;
+  bool bridge = false;    // a straight that crosses over a carBeLow road: gets guard rails
+  float phase = 0;        // road length before this piece
   Pose entry, exit;
 };
+
+float PieceLength(const Piece& p);
 
 [[noreturn]] void Fail(const std::string& file, const std::string& what) {
   throw eng::TemplateError(file + ": " + what);
@@ -174,7 +178,8 @@ json PieceJson(const Piece& p, int index, int checkNumber) {
                            .widthIn = p.widthIn,
                            .widthOut = p.widthOut,
                            .surface = SurfaceOf(p.ground),
-                           .below = p.carBeLow};
+                           .below = p.carBeLow,
+                           .phase = p.phase};
   children.push_back(RoadLook::RoadPieceSprites(look));
   float outX, outY;
   float outRot;
@@ -200,6 +205,8 @@ json PieceJson(const Piece& p, int index, int checkNumber) {
   children.push_back(Trigger("checkOut", outX, outY, outRot, p.widthOut));
   children.push_back(Edge("left", BorderPoints(p, -1)));
   children.push_back(Edge("right", BorderPoints(p, 1)));
+  if (p.bridge)
+    for (auto& part : RoadLook::BridgeParts(p.length, std::max(p.widthIn, p.widthOut))) children.push_back(std::move(part));
   if (!p.straight) {
     // The checkpoint counts when the car leaves it, just before the arc's exit.
     float t = std::max(p.degrees - 8.0f, p.degrees * 0.8f);
@@ -207,7 +214,7 @@ json PieceJson(const Piece& p, int index, int checkNumber) {
     ArcLocal(p, t, 0, cx, cy);
     children.push_back(Trigger("checkPoint", cx, cy, p.clockwise ? -t : t, p.widthIn));
     float s = p.clockwise ? 1.0f : -1.0f;
-    children.push_back(RoadLook::TowingPost(s * p.radius, 0, p.clockwise));
+    children.push_back(RoadLook::TowingPost(name + "/towing", s * p.radius, 0, p.clockwise));
     // The label sits inside the bend, between the post and the road, at the arc's middle.
     float lx, ly;
     float inner = std::max(0.9f, p.radius - p.widthIn * 0.5f - 0.9f);
@@ -235,8 +242,6 @@ constexpr PropKind PROP_KINDS[] = {{"SPEEDUP", 0, "prefabs/props/speedup"},
 Pose PointOn(const Piece& p, float at, float side) {
   Pose out;
   if (p.straight) {
-    float w = p.widthIn + (p.widthOut - p.widthIn) * (p.length > 0 ? at / p.length : 0);
-    (void)w;
     ToSegment(p.entry, side, at, out.x, out.y);
     out.heading = p.entry.heading;
   } else {
@@ -321,6 +326,9 @@ json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
     p.ground = ReadGround(pj, ground, file, where);
     p.openTowing = Flag(pj, "openTowing", file, where);
     p.carBeLow = Flag(pj, "carBeLow", file, where);
+    p.bridge = Flag(pj, "bridge", file, where);
+    if (p.bridge && !p.straight) Fail(file, where + "only straights carry a bridge");
+    p.phase = pieces.empty() ? 0.0f : pieces.back().phase + PieceLength(pieces.back());
     Advance(p);
     at = p.exit;
     lastWidth = p.widthOut;
@@ -388,7 +396,7 @@ json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
                 {"rotation", V3(0, 0, NormDeg(pose.heading - 90.0f))},
                 {"components", json::array({widget})},
                 {"children", RoadLook::PickupParts(kind->type, w)}};
-      children.push_back(node);
+      children.push_back(std::move(node));
       ++k;
     }
   }

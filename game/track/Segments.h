@@ -95,6 +95,20 @@ class Segments final {
   static std::vector<std::vector<std::string>> allsegs;
   static std::vector<std::vector<std::string>> outsegs;
 
+  /// Finds the container "segCotain" and fills the cache with one copy of every template of
+  /// the sixteen folders. A second call in the same scene only adds templates not cached yet;
+  /// in a new scene (a different container) the cache is rebuilt.
+  static void initResource();
+  /// Caches every template in the folders of the given paths (each path up to its last "/").
+  static void CacheSegs(const std::vector<std::string>& segPaths);
+  /// Lays the segments at `paths` in order after preSeg (or at the origin, heading up) and
+  /// returns them active. A path missing from the cache is reported and skipped.
+  static std::vector<SegmentWidget*> LoadSegs(SegmentWidget* preSeg, const std::vector<std::string>& paths);
+  /// The next stretch of the ENDLESS track, laid after preSeg; may be empty.
+  static std::vector<SegmentWidget*> RandomSeg(SegmentWidget* preSeg);
+  /// A segment was handed back: its body path goes on its level's hand-back list.
+  static void RecycleSegment(SegmentWidget* segWidget);
+
   /// Starts a new ENDLESS track; followOrder keeps every level's variants in natural order.
   static void initRandom(int32_t send, bool followOrder = false);
   /// The level of the next main step.

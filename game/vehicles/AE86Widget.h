@@ -97,8 +97,10 @@ class AE86Widget final : public Widget {
   LoadWidget* CurrentLoad() const { return keepLoads.empty() ? nullptr : keepLoads.back(); }
   /// The car's progress along the track.
   float Progress() const { return anchStartLen + anchMvLen; }
-  /// Crashes of this car since the process started (report and tests).
+  /// Crashes, revives and finishes of this car since it was made (report and tests).
   int crashCount = 0;
+  int reviveCount = 0;
+  int finishCount = 0;
 
   void OnEnable() override;
   void OnDisable() override;

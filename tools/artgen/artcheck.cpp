@@ -4,7 +4,9 @@
 //                                         each in a labelled cell on a checkerboard, at ZOOM
 //                                         times its own pixel size (default 1); FILTER keeps
 //                                         names containing it, or "-word" drops them
-//   artcheck scene OUT.png                a mock race scene built from the sprites
+//   artcheck scene OUT.png [KIND]         a mock race scene built from the sprites; KIND is
+//                                         drift (default), sand, ice, narrow, crash, start,
+//                                         finish, crossing, or all (every scene on one sheet)
 //
 // Exit status 1 when a file fails to load or draws nothing at all.
 #include <SDL.h>
@@ -203,11 +205,12 @@ int Sheet(const std::string& dir, const std::string& out, float zoom, const std:
 
 }  // namespace
 
-int Scene(const std::string& out);
+// scene.cpp
+int Scene(const std::string& out, const std::string& kind);
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: artcheck sheet [DIR] OUT.png [ZOOM [FILTER]] | artcheck scene OUT.png\n");
+        std::fprintf(stderr, "usage: artcheck sheet [DIR] OUT.png [ZOOM [FILTER]] | artcheck scene OUT.png [KIND]\n");
         return 2;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -224,7 +227,7 @@ int main(int argc, char** argv) {
         std::string filter = argc >= 6 ? argv[5] : "";
         rc = Sheet(dir, out, zoom, filter);
     } else if (mode == "scene") {
-        rc = Scene(argv[2]);
+        rc = Scene(argv[2], argc >= 4 ? argv[3] : "drift");
     } else {
         std::fprintf(stderr, "artcheck: unknown mode %s\n", mode.c_str());
     }
@@ -234,7 +237,3 @@ int main(int argc, char** argv) {
     return rc;
 }
 
-int Scene(const std::string& out) {
-    std::fprintf(stderr, "artcheck: scene not drawn yet (%s)\n", out.c_str());
-    return 1;
-}

@@ -9,6 +9,7 @@ identical content (all randomness is seeded).
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 

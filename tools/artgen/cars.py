@@ -571,15 +571,14 @@ def make_crack():
 
 
 def make_marker():
-    """Player marker: a glowing ground ring with a chevron ahead of the nose (drawn under the car).
-    Canvas 1.6 x 2.4 world units, nose toward the bottom like the car art."""
+    """Player marker: a glowing ground ring with a chevron ahead of the nose, drawn under the car.
+    Canvas 1.6 x 2.4 world units centred on the car; the chevron points down like the car's nose."""
     s = Svg(192, 288, 160, 240)
     glow = s.radial([(0, '#ffe45c', 0.0), (0.62, '#ffe45c', 0.0), (0.78, '#ffe45c', 0.35), (1, '#ffe45c', 0)],
                     50, 50, 50)
-    s.ellipse(80, 110, 74, 104, fill=glow)
-    s.ellipse(80, 110, 60, 90, fill='none', stroke='#fff27a', stroke_width=5, stroke_opacity=0.95)
-    s.ellipse(80, 110, 60, 90, fill='none', stroke='#ffffff', stroke_width=1.6, stroke_opacity=0.9)
-    # chevron pointing along the nose (down in the file)
-    s.path('M56,206 L80,228 L104,206 L104,196 L80,216 L56,196 Z', fill='#fff27a', stroke='#8a6d00', stroke_width=2,
+    s.ellipse(80, 120, 74, 102, fill=glow)
+    s.ellipse(80, 120, 58, 88, fill='none', stroke='#fff27a', stroke_width=5, stroke_opacity=0.95)
+    s.ellipse(80, 120, 58, 88, fill='none', stroke='#ffffff', stroke_width=1.6, stroke_opacity=0.9)
+    s.path('M58,214 L80,234 L102,214 L102,205 L80,224 L58,205 Z', fill='#fff27a', stroke='#8a6d00', stroke_width=2,
            stroke_linejoin='round')
     return s

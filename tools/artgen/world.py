@@ -51,15 +51,19 @@ def _surface_pixel(kind, u, v, rnd, noises, px, py, w, h):
     return (base[0] + k * 0.8, base[1] + k * 0.6, base[2] + k * 0.3)
 
 
-def _draw_cracks(pix, w, h, seed, colour, count, alpha=0.5):
+def _draw_cracks(pix, w, h, seed, colour, count, alpha=0.5, x_min=0, x_max=None):
+    """Random wandering cracks, wrapping top to bottom; kept between x_min and x_max."""
     rnd = random.Random(seed)
+    x_max = w if x_max is None else x_max
     for _ in range(count):
-        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        x, y = rnd.uniform(x_min + 10, x_max - 10), rnd.uniform(0, h)
         a = rnd.uniform(0, math.pi * 2)
         for step in range(rnd.randint(30, 70)):
             a += rnd.uniform(-0.5, 0.5)
             x += math.cos(a) * 1.2
             y += math.sin(a) * 1.2
+            if x < x_min or x >= x_max:
+                break
             ix, iy = int(x) % w, int(y) % h
             i = (iy * w + ix) * 4
             for c in range(3):
@@ -125,7 +129,14 @@ def road_tile(kind, width, length=TILE_LEN, seed=11):
                     c = tuple(cc * (1 - a) + (l - rnd.random() * 18) * a for cc, l in zip(c, lc))
                 elif kind == 'ice' and mid < 3.2 and 70 <= y < 170:
                     c = tuple(cc * 0.55 + l * 0.45 for cc, l in zip(c, (120, 190, 240)))
-                elif kind == 'sand':
+                if kind == 'normal':
+                    # rubber laid down on the two racing lines
+                    for rx in (0.3, 0.7):
+                        dd = abs(u - rx) * width
+                        if dd < 16:
+                            k = (1 - dd / 16) ** 2
+                            c = tuple(cc * (1 - 0.08 * k) for cc in c)
+                if kind == 'sand':
                     # two tyre ruts worn into the sand
                     for rx in (0.33, 0.67):
                         dd = abs(u - rx) * width
@@ -135,8 +146,9 @@ def road_tile(kind, width, length=TILE_LEN, seed=11):
             i = (y * width + x) * 4
             pix[i:i + 4] = bytes((_clamp8(c[0]), _clamp8(c[1]), _clamp8(c[2]), 255))
     if kind == 'ice':
-        _draw_cracks(pix, width, length, seed + width, (130, 178, 210), 4, 0.4)
-        _draw_cracks(pix, width, length, seed + width + 3, (255, 255, 255), 3, 0.6)
+        inner = 3 + 16 + 2 + 4 + 2
+        _draw_cracks(pix, width, length, seed + width, (130, 178, 210), 4, 0.4, inner, width - inner)
+        _draw_cracks(pix, width, length, seed + width + 3, (255, 255, 255), 3, 0.6, inner, width - inner)
     return pix
 
 
@@ -257,6 +269,26 @@ def gantry(width_px, kind):
     return s
 
 
+def start_flag():
+    """Roadside start flag: a pole with a waving chequered flag, seen from above-front. 0.8 x 0.8.
+    The pole foot is at the image centre; the flag streams to the right."""
+    s = Svg(80, 80)
+    s.ellipse(46, 44, 30, 9, fill='#000000', fill_opacity=0.18)        # shadow of the flag on the ground
+    s.circle(40, 40, 5, fill='#000000', fill_opacity=0.25)
+    s.circle(40, 40, 3.6, fill='#d9dde3', stroke='#3a3f48', stroke_width=1.2)
+    s.rect(38.5, 10, 3, 30, rx=1.5, fill='#eef0f3', stroke='#3a3f48', stroke_width=1)
+    s.circle(40, 9, 3.2, fill='#ffd23f', stroke='#7a5d00', stroke_width=1)
+    flag = 'M41,12 C50,8 58,16 72,11 L72,33 C58,38 50,30 41,34 Z'
+    s.path(flag, fill='#ffffff', stroke='#15171c', stroke_width=1.6, stroke_linejoin='round')
+    for r in range(2):
+        for c in range(3):
+            if (r + c) % 2 == 0:
+                x, y = 41 + c * 10.3, 12.5 + r * 10.5 + (1.5 if c == 1 else 0)
+                s.rect(x, y, 10.3, 10.5, fill='#15171c')
+    s.path('M41,12 C50,8 58,16 72,11 L72,16 C58,21 50,13 41,17 Z', fill='#ffffff', fill_opacity=0.25)
+    return s
+
+
 def bridge_rail():
     """Guard rail of an upper road, 0.2 wide x 0.8 long, tiles along y. Road side at x = 20."""
     s = Svg(20, 80)
@@ -281,54 +313,63 @@ def bridge_shadow():
 # ---------------------------------------------------------------------------------------------
 
 def post(state):
-    """Towing post seen from above, 0.8 world canvas, post 0.5 across. state: active / passed."""
-    s = Svg(96, 96, 100, 100)
+    """Towing post seen from above on a 1.0 world canvas; the post itself is 0.5 across.
+    state: active (ahead of the player) or passed."""
+    s = Svg(120, 120, 100, 100)
     c = 50
-    # soft ground shadow (concentric so it does not care about the arc's rotation)
-    for r, op in ((34, 0.10), (31, 0.14), (28.5, 0.18)):
-        s.circle(c + 2, c + 3, r, fill='#000000', fill_opacity=op)
-    if state == 'active':
-        ring_col, cap_hi, cap, cap_lo, band = '#2b2f38', '#fff3a0', '#ffb21e', '#e0620f', '#ffffff'
+    active = state == 'active'
+    if active:
+        # inviting glow on the ground around the post
+        s.circle(c, c, 49, fill=s.radial([(0, '#ffd23f', 0.0), (0.5, '#ffd23f', 0.0), (0.62, '#ffd23f', 0.38),
+                                          (1, '#ffd23f', 0)], 50, 50, 50))
+        s.circle(c, c, 38, fill='none', stroke='#fff3b0', stroke_width=2.2, stroke_opacity=0.8)
+    # soft ground shadow (concentric, so it does not care about the arc's rotation)
+    for r, op in ((31, 0.10), (28.5, 0.15), (26.5, 0.2)):
+        s.circle(c + 1.5, c + 2.5, r, fill='#000000', fill_opacity=op)
+    # hazard collar: alternating segments round the base
+    ca, cb = ('#ffc21a', '#23262d') if active else ('#b7bcc5', '#6a707b')
+    s.circle(c, c, 25, fill=cb, stroke='#121418', stroke_width=2)
+    for k in range(12):
+        if k % 2:
+            continue
+        a0, a1 = math.radians(k * 30 + 8), math.radians((k + 1) * 30 + 8)
+        pts = [(c + math.cos(a0) * 18, c + math.sin(a0) * 18), (c + math.cos(a0) * 24, c + math.sin(a0) * 24),
+               (c + math.cos(a1) * 24, c + math.sin(a1) * 24), (c + math.cos(a1) * 18, c + math.sin(a1) * 18)]
+        s.poly(pts, fill=ca)
+    # bollard body with its cap
+    if active:
+        cap_hi, cap, cap_lo = '#ffe6a0', '#ff7a1a', '#c23d0a'
     else:
-        ring_col, cap_hi, cap, cap_lo, band = '#3a3e47', '#d9dde3', '#9aa1ac', '#6a717c', '#c4c9d1'
-    # steel base plate with bolts
-    s.circle(c, c, 27, fill=s.linear([(0, '#c9ced6', 1), (1, '#5d6470', 1)], 0, 0, 100, 100), stroke=ring_col,
-             stroke_width=2.5)
-    for k in range(6):
-        a = math.radians(k * 60 + 30)
-        s.circle(c + math.cos(a) * 22.5, c + math.sin(a) * 22.5, 2.2, fill='#4a505b')
-        s.circle(c + math.cos(a) * 22.5 - 0.6, c + math.sin(a) * 22.5 - 0.6, 0.9, fill='#e6e9ee')
-    # bollard body
-    s.circle(c, c, 19, fill=s.radial([(0, cap_hi, 1), (0.45, cap, 1), (1, cap_lo, 1)], 35, 32, 75),
+        cap_hi, cap, cap_lo = '#e3e6ea', '#9ca3ad', '#646b76'
+    s.circle(c, c, 17, fill=s.radial([(0, cap_hi, 1), (0.5, cap, 1), (1, cap_lo, 1)], 36, 32, 72),
              stroke=shade(cap_lo, -0.5), stroke_width=2)
-    s.circle(c, c, 13, fill='none', stroke=band, stroke_width=4, stroke_opacity=0.95)
-    s.circle(c, c, 8, fill=s.radial([(0, cap_hi, 1), (1, cap, 1)], 35, 35, 70), stroke=shade(cap_lo, -0.3),
+    s.circle(c, c, 11, fill='none', stroke='#ffffff', stroke_width=3.2, stroke_opacity=0.95 if active else 0.6)
+    s.circle(c, c, 6.5, fill=s.radial([(0, '#ffffff', 1), (1, cap, 1)], 35, 35, 70), stroke=shade(cap_lo, -0.3),
              stroke_width=1.2)
-    s.path('M38,42 A14,14 0 0 1 46,35', fill='none', stroke='#ffffff', stroke_opacity=0.7, stroke_width=3,
+    s.path('M39,44 A12,12 0 0 1 46,37', fill='none', stroke='#ffffff', stroke_opacity=0.75, stroke_width=3,
            stroke_linecap='round')
-    if state == 'active':
-        # inviting outer glow ring
-        s.circle(c, c, 36, fill='none', stroke='#ffd23f', stroke_width=3, stroke_opacity=0.55)
-        s.circle(c, c, 40, fill='none', stroke='#ffd23f', stroke_width=2, stroke_opacity=0.25)
+    if not active:
+        s.circle(c, c, 25, fill='#000000', fill_opacity=0.12)
     return s
 
 
 def post_held():
-    """Highlight laid over the active post while the rope is on it (a bright hook ring and glow)."""
-    s = Svg(96, 96, 100, 100)
+    """Highlight laid over the active post once the player's rope has been on it: a bright hook
+    ring with clamps and a warm glow. Same 1.0 canvas as the post."""
+    s = Svg(120, 120, 100, 100)
     c = 50
-    s.circle(c, c, 48, fill=s.radial([(0, '#fffbe0', 0), (0.45, '#fff2a8', 0.0), (0.62, '#fff2a8', 0.55),
+    s.circle(c, c, 50, fill=s.radial([(0, '#fff6c0', 0.0), (0.52, '#fff2a8', 0.0), (0.66, '#fff2a8', 0.6),
                                       (1, '#ffd23f', 0)], 50, 50, 50))
-    s.circle(c, c, 30, fill='none', stroke='#ffffff', stroke_width=4)
-    s.circle(c, c, 30, fill='none', stroke='#ffe45c', stroke_width=1.5)
+    s.circle(c, c, 31, fill='none', stroke='#ffffff', stroke_width=4.5)
+    s.circle(c, c, 31, fill='none', stroke='#ffd23f', stroke_width=1.6)
     for k in range(4):
         a = math.radians(k * 90 + 45)
-        x, y = c + math.cos(a) * 30, c + math.sin(a) * 30
-        s.circle(x, y, 4.5, fill='#ffffff', stroke='#d19a00', stroke_width=1.2)
+        x, y = c + math.cos(a) * 31, c + math.sin(a) * 31
+        s.circle(x, y, 5, fill='#ffffff', stroke='#d19a00', stroke_width=1.4)
     for k in range(8):
-        a = math.radians(k * 45)
-        s.line(c + math.cos(a) * 36, c + math.sin(a) * 36, c + math.cos(a) * 44, c + math.sin(a) * 44,
-               stroke='#fff6c0', stroke_width=2.5, stroke_linecap='round', stroke_opacity=0.85)
+        a = math.radians(k * 45 + 22.5)
+        s.line(c + math.cos(a) * 39, c + math.sin(a) * 39, c + math.cos(a) * 46, c + math.sin(a) * 46,
+               stroke='#fff6c0', stroke_width=2.6, stroke_linecap='round', stroke_opacity=0.9)
     return s
 
 
@@ -401,7 +442,7 @@ def star_pickup():
         s.poly([(50, 49), tip, side], fill='#ffffff' if k in (0, 4) else '#b86e00',
                fill_opacity=0.28 if k in (0, 4) else 0.18)
     s.poly(star_points(50, 49, 13, 6), fill='#fff7c4', fill_opacity=0.9)
-    s.path('M30,38 L40,30', stroke='#ffffff', stroke_width=3.5, stroke_linecap='round', stroke_opacity=0.85)
+    s.path('M44.5,31 L47.5,21', stroke='#ffffff', stroke_width=3.2, stroke_linecap='round', stroke_opacity=0.85)
     return s
 
 
@@ -484,8 +525,8 @@ def trail():
 
 def puff(s, blobs, col_hi, col_lo, opacity):
     for (x, y, r) in blobs:
-        s.circle(x, y, r, fill=s.radial([(0, col_hi, opacity), (0.6, col_lo, opacity * 0.7), (1, col_lo, 0)],
-                                        42, 38, 58))
+        s.circle(x, y, r, fill=s.radial([(0, col_hi, opacity), (0.35, mix(col_hi, col_lo, 0.4), opacity * 0.8),
+                                         (0.7, col_lo, opacity * 0.35), (1, col_lo, 0)], 45, 42, 55))
 
 
 def smoke(kind):
@@ -504,7 +545,7 @@ def smoke(kind):
     else:
         # thin icy mist with glittering crystals
         blobs = [(50, 50, 40), (36, 42, 22), (64, 58, 24)]
-        puff(s, blobs, '#ffffff', '#aee4ff', 0.65)
+        puff(s, blobs, '#ffffff', '#c6ecff', 0.7)
         for _ in range(7):
             x, y = rnd.uniform(22, 78), rnd.uniform(22, 78)
             r = rnd.uniform(3, 6)
@@ -554,8 +595,10 @@ def ground_tile():
     for _ in range(7):
         x, y, r = rnd.uniform(0, 256), rnd.uniform(0, 256), rnd.uniform(22, 40)
         light = rnd.random() < 0.5
-        wrap(x, y, lambda X, Y, r=r, light=light: s.circle(X, Y, r, fill='#ffffff' if light else '#000000',
-                                                              fill_opacity=0.05))
+        def patch(X, Y, r=r, light=light):
+            for k in (1.0, 0.8, 0.6):
+                s.circle(X, Y, r * k, fill='#ffffff' if light else '#000000', fill_opacity=0.018)
+        wrap(x, y, patch)
     for _ in range(22):
         x, y = rnd.uniform(0, 256), rnd.uniform(0, 256)
 
@@ -604,6 +647,48 @@ def rock():
     s.path(rounded_poly(pts, 6), fill='#9aa1ad', stroke='#505661', stroke_width=2.5)
     s.path(rounded_poly([(20, 22), (38, 12), (58, 16), (48, 30), (28, 34)], 5), fill='#c9ced7')
     s.line(40, 34, 58, 44, stroke='#6d7480', stroke_width=2, stroke_linecap='round')
+    return s
+
+
+def pine_snow():
+    """Snow-laden pine from above (for cold themes), 1.6 across: tiers of needles with snow lying
+    on the lit (top-left) side of each tier."""
+    s = Svg(160, 160)
+    rnd = random.Random(5)
+    s.circle(90, 94, 58, fill='#000000', fill_opacity=0.2)
+    tiers = ((64, '#1d5e46', 0), (48, '#24745a', 9), (33, '#2d8a68', 3), (19, '#37a07a', 12))
+    for i, (r, col, rot) in enumerate(tiers):
+        pts = [(x + rnd.uniform(-1.5, 1.5), y + rnd.uniform(-1.5, 1.5)) for x, y in star_points(80, 80, r, r * 0.8, 14, rot)]
+        s.path(rounded_poly(pts, 2.5), fill=col, stroke='#123d2e', stroke_width=2)
+        r_in = tiers[i + 1][0] if i + 1 < len(tiers) else 0
+        for k in range(7):
+            a = math.radians(rnd.uniform(170, 320))
+            rr = r_in + (r - r_in) * rnd.uniform(0.35, 0.75)
+            x, y = 80 + math.cos(a) * rr, 80 + math.sin(a) * rr
+            w = (r - r_in) * rnd.uniform(0.35, 0.5)
+            s.ellipse(x, y, w, w * 0.6, fill='#ffffff', fill_opacity=0.92,
+                      transform='rotate(%s %s %s)' % (f(math.degrees(a) + 90), f(x), f(y)))
+    s.circle(78, 78, 9, fill='#ffffff')
+    s.circle(82, 82, 5, fill='#d9ecf7')
+    return s
+
+
+def cactus():
+    """Round barrel cactus with two arms from above (for desert themes), 1.0 across."""
+    s = Svg(100, 100)
+    s.ellipse(56, 58, 40, 34, fill='#000000', fill_opacity=0.2)
+    for (x, y, r) in ((26, 38, 13), (74, 66, 12)):
+        s.circle(x, y, r, fill='#3f9a4a', stroke='#23612b', stroke_width=2)
+        s.circle(x - 3, y - 3, r * 0.55, fill='#5cbf5f')
+    s.circle(50, 50, 28, fill=s.radial([(0, '#7bd36d', 1), (0.7, '#3f9a4a', 1), (1, '#2b7334', 1)], 38, 36, 70),
+             stroke='#1f5a26', stroke_width=2.5)
+    for k in range(10):
+        a = math.radians(k * 36)
+        s.line(50 + math.cos(a) * 8, 50 + math.sin(a) * 8, 50 + math.cos(a) * 26, 50 + math.sin(a) * 26,
+               stroke='#2b7334', stroke_width=1.6, stroke_opacity=0.8)
+        s.circle(50 + math.cos(a + 0.3) * 19, 50 + math.sin(a + 0.3) * 19, 1.2, fill='#fff6d8')
+    s.circle(50, 50, 6, fill='#ff6fa0', stroke='#b13866', stroke_width=1.2)
+    s.circle(48.5, 48.5, 2, fill='#ffd1e0')
     return s
 
 
@@ -661,7 +746,7 @@ def star_icon():
     s = Svg(64, 64)
     s.poly(star_points(32, 34, 30, 13), fill='#b86e00', stroke='#6e3d00', stroke_width=3, stroke_linejoin='round')
     s.poly(star_points(32, 33, 25, 11), fill=s.linear([(0, '#fff3a6', 1), (0.5, '#ffd23f', 1), (1, '#f39a0c', 1)]))
-    s.path('M19,26 L26,21', stroke='#ffffff', stroke_width=3, stroke_linecap='round', stroke_opacity=0.85)
+    s.path('M29.5,22 L31,15', stroke='#ffffff', stroke_width=2.6, stroke_linecap='round', stroke_opacity=0.85)
     return s
 
 
@@ -688,6 +773,7 @@ def generate(out):
     finish_line(240).save(out('road/finish_line_narrow.svg'))
     gantry(420, 'finish').save(out('road/finish_gantry.svg'))
     gantry(420, 'start').save(out('road/start_gantry.svg'))
+    start_flag().save(out('road/start_flag.svg'))
     bridge_rail().save(out('road/bridge_rail.svg'))
     bridge_shadow().save(out('road/bridge_shadow.svg'))
     # posts
@@ -716,6 +802,8 @@ def generate(out):
     bush().save(out('decor/bush.svg'))
     rock().save(out('decor/rock.svg'))
     cone().save(out('decor/cone.svg'))
+    pine_snow().save(out('decor/pine_snow.svg'))
+    cactus().save(out('decor/cactus.svg'))
     tyre_stack().save(out('decor/tyre_stack.svg'))
     # ui
     button_round().save(out('ui/button_round.svg'))

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <iostream>
-#include <optional>
 
+#include "engine/app/RunReport.h"
+#include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
+#include "game/bridge/PellixNative.h"
+#include "game/persistence/Storage.h"
 #include "game/track/Res.h"
 
 namespace {
@@ -34,22 +37,11 @@ constexpr std::array<LanguageCodes, Localization::LANGUAGE_COUNT> LANGUAGE_TABLE
     {Localization::INDONESIAN, {"id", nullptr}, {"in", nullptr}},
 }};
 
-// The device language as the host platform reports it (an empty text without a native
-// plugin). Kept in one place: this is the only call that reaches the native bridge.
-std::string DeviceLanguage() {
-  // TODO(localization): ask the native bridge (command 119) once it exists.
-  return {};
-}
+// The device language as the host platform reports it, e.g. en_US on Android or zh-Hans-CN
+// on iPhone; the empty text without a native plugin.
+std::string DeviceLanguage() { return PellixNative::invokeNative(PellixNative::IN_LANGUAGE, ""); }
 
-bool IsIphonePlatform() {
-  // TODO(localization): ask the engine's platform identity once it exists.
-  return false;
-}
-
-void StoreLanguageChoice(int32_t index) {
-  // TODO(localization): Storage::WriteConfig("localization", ...) once storage exists.
-  (void)index;
-}
+bool IsIphonePlatform() { return eng::Platform::Current() == eng::RuntimePlatform::IPhonePlayer; }
 
 bool Matches(const std::string& text, const std::string& head, char separator) {
   if (text == head) return true;
@@ -93,14 +85,16 @@ int32_t Localization::DetectLanguage(const std::string& deviceLang, bool isIphon
 void Localization::Init() {
   Localization& self = getInstance();
   self.curIndex = DetectLanguage(DeviceLanguage(), IsIphonePlatform());
+  eng::RunReport::Set("lang_index", self.curIndex);
 
   std::string file = TableFile();
   std::vector<CSVReader::NumberedRow> rows;
   if (!CSVReader::ReadNumbered(Res::DATA_LOCALIZATION, rows)) {
     // Without a table every text keeps its default; the game stays playable.
-    Load({}, file);
-    self.problems_.push_back(CSVReader::LastError());
-    std::cerr << CSVReader::LastError() << "\n";
+    self.langs.clear();
+    self.langData.clear();
+    self.problems_.assign(1, CSVReader::LastError() + "; every text keeps its default");
+    std::cerr << self.problems_.front() << "\n";
     return;
   }
   Load(rows, file);
@@ -186,7 +180,8 @@ bool Localization::switchLang(int32_t index) {
   Localization& self = getInstance();
   if (index < 0 || static_cast<size_t>(index) >= self.langs.size()) return false;
   self.curIndex = index;
-  StoreLanguageChoice(index);
+  eng::RunReport::Set("lang_index", index);
+  Storage::WriteConfig(Storage::TypeLocalization, std::to_string(index));
   return true;
 }
 

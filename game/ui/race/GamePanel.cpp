@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
+#include "game/persistence/GameUser.h"
 
 ZORVAN_COMPONENT(GamePanel);
 
@@ -21,15 +22,18 @@ void GamePanel::Read(const eng::Fields& f) {
 }
 
 void GamePanel::ActiveGuide(int step) {
+  if (GameUser::Instance().guideStep > 1) return;
   guideStep = step;
-  if (guideGo) guideGo->SetActive(true);
+  if (guideGo) guideGo->SetActive(step == 1 || step == 2);
 }
 
 void GamePanel::FinishGuide() {
-  // The release prompt was the tutorial's last step; after the hold prompt the player still
-  // has to learn the release.
+  // Each finished prompt is one step of the first-run tutorial; after two the tutorial is
+  // over for good.
   guideStep = 0;
   if (guideGo) guideGo->SetActive(false);
+  GameUser::Instance().guideStep += 1;
+  GameUser::Save();
 }
 
 void GamePanel::AddScore(int64_t addNum) { nowScore += addNum; }

@@ -1,0 +1,113 @@
+// An ENDLESS race with six cars, headless and without drawing, on a fixed 1/60 s step, the
+// built-in driver at the wheel. Reports the mean time of a frame's update and the heap
+// allocations per frame once the pools are warm (counted by replacing operator new).
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "engine/app/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Paths.h"
+#include "engine/time/Time.h"
+#include "game/GameApp.h"
+#include "game/persistence/GameUser.h"
+#include "game/race/GameDrift.h"
+#include "game/race/RaceSession.h"
+#include "game/vehicles/AE86Widget.h"
+
+namespace {
+std::atomic<long long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float STEP = 1.0f / 60.0f;
+
+// Prepares ENDLESS races until one has six cars (the line-up is drawn from the seed).
+bool SixCars(GameDrift* race) {
+  for (int i = 0; i < 200; ++i) {
+    if (race->allAE86s.size() == 6) return true;
+    race->hasFinishEndless = true;
+    race->GameInit();
+    race->GameStart();
+  }
+  return race->allAE86s.size() == 6;
+}
+
+void BM_RaceEndless(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("zorvan_bench_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  eng::AppConfig config;
+  config.headless = true;
+  config.mode = "endless";
+  config.autoplay = true;
+  config.seed = 4242;
+  config.dataDir = dir.string();
+  eng::Time::SetFixedStep(STEP);
+  eng::Application app(config);
+  if (!GameApp::Setup(app)) {
+    state.SkipWithError("the race scene could not be built");
+    return;
+  }
+  eng::StepEngineFrame(STEP);
+  GameDrift* race = GameDrift::main;
+  // Past the tutorial so the line-up is drawn; then six cars.
+  GameUser::Instance().guideStep = 2;
+  if (!race || !SixCars(race)) {
+    state.SkipWithError("no six-car line-up");
+    return;
+  }
+  // Warm the pools: a minute of racing fills ropes, trails, smoke and segment copies.
+  for (int i = 0; i < 3600; ++i) eng::StepEngineFrame(STEP);
+
+  long long frames = 0;
+  long long allocs = 0;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    long long before = g_allocs.load(std::memory_order_relaxed);
+    auto t0 = std::chrono::steady_clock::now();
+    eng::StepEngineFrame(STEP);
+    auto t1 = std::chrono::steady_clock::now();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    seconds += std::chrono::duration<double>(t1 - t0).count();
+    ++frames;
+  }
+  state.counters["update_us_mean"] = frames ? seconds * 1e6 / static_cast<double>(frames) : 0.0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+  state.counters["cars"] = static_cast<double>(race->allAE86s.size());
+  int crashed = race->mAE86 ? race->mAE86->crashCount : -1;
+  state.counters["player_crashes"] = crashed;
+  eng::Scene::Current().Clear();
+  fs::remove_all(dir);
+}
+
+BENCHMARK(BM_RaceEndless)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,209 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Input::State Input::s_;
+
+namespace {
+bool IsEnd(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+size_t KeyIndex(Key k) {
+  size_t i = static_cast<size_t>(k);
+  return i < static_cast<size_t>(Key::COUNT) ? i : 0;
+}
+}  // namespace
+
+Input::Finger* Input::FindFinger(int fingerId) {
+  for (Finger& f : s_.fingers)
+    if (f.fingerId == fingerId) return &f;
+  return nullptr;
+}
+
+void Input::AgeButton(Button& b) {
+  b.down = false;
+  b.up = false;
+  if (b.releasePending) {
+    b.releasePending = false;
+    b.held = false;
+    b.up = true;
+  }
+}
+
+void Input::PressButton(Button& b, bool down) {
+  if (down) {
+    if (!b.held) b.down = true;
+    b.held = true;
+    b.releasePending = false;
+    return;
+  }
+  if (!b.held) return;
+  // A press that has not been seen for a whole frame yet stays visible until the next one.
+  if (b.down) {
+    b.releasePending = true;
+  } else {
+    b.held = false;
+    b.up = true;
+  }
+}
+
+void Input::BeginFrame() {
+  auto& fingers = s_.fingers;
+  fingers.erase(std::remove_if(fingers.begin(), fingers.end(),
+                               [](const Finger& f) { return IsEnd(f.phase); }),
+                fingers.end());
+  for (Finger& f : fingers) {
+    if (f.endPending) {
+      f.phase = f.endPhase;
+      f.endPending = false;
+    } else {
+      f.phase = TouchPhase::Stationary;
+    }
+    f.delta = {};
+  }
+  for (Button& b : s_.mouse) AgeButton(b);
+  for (Button& b : s_.keys) AgeButton(b);
+  s_.mouseDelta = {};
+  RebuildTouches();
+}
+
+void Input::SetScreenSize(int width, int height) {
+  if (width > 0) s_.width = width;
+  if (height > 0) s_.height = height;
+  RebuildTouches();
+}
+
+void Input::OnTouch(int fingerId, TouchPhase phase, float x, float y) {
+  Vec2 pos{x, y};
+  Finger* f = FindFinger(fingerId);
+  switch (phase) {
+    case TouchPhase::Began:
+      if (f) {
+        *f = Finger{fingerId, TouchPhase::Began, pos, {}};
+      } else {
+        s_.fingers.push_back(Finger{fingerId, TouchPhase::Began, pos, {}});
+      }
+      break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (!f || IsEnd(f->phase)) {
+        // A move without a landing (events lost at focus change): treat it as the landing.
+        if (f) *f = Finger{fingerId, TouchPhase::Began, pos, {}};
+        else s_.fingers.push_back(Finger{fingerId, TouchPhase::Began, pos, {}});
+        break;
+      }
+      f->delta += pos - f->position;
+      f->position = pos;
+      if (f->phase != TouchPhase::Began) f->phase = TouchPhase::Moved;
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      if (!f || IsEnd(f->phase)) break;
+      f->delta += pos - f->position;
+      f->position = pos;
+      if (f->phase == TouchPhase::Began) {
+        f->endPending = true;
+        f->endPhase = phase;
+      } else {
+        f->phase = phase;
+      }
+      break;
+  }
+  RebuildTouches();
+}
+
+void Input::OnMouseMove(float x, float y) {
+  Vec2 pos{x, y};
+  s_.mouseDelta += pos - s_.mousePos;
+  s_.mousePos = pos;
+  RebuildTouches();
+}
+
+void Input::OnMouseButton(int button, bool down, float x, float y) {
+  if (button < 0 || button >= static_cast<int>(s_.mouse.size())) return;
+  OnMouseMove(x, y);
+  PressButton(s_.mouse[static_cast<size_t>(button)], down);
+  RebuildTouches();
+}
+
+void Input::OnKey(Key key, bool down) {
+  if (key == Key::Unknown || key == Key::COUNT) return;
+  PressButton(s_.keys[KeyIndex(key)], down);
+  RebuildTouches();
+}
+
+void Input::Reset() {
+  PointerOverUI keep = std::move(s_.overUI);
+  int w = s_.width, h = s_.height;
+  s_ = State{};
+  s_.overUI = std::move(keep);
+  s_.width = w;
+  s_.height = h;
+}
+
+void Input::RebuildTouches() {
+  auto& out = s_.touches;
+  out.clear();
+  if (!s_.fingers.empty()) {
+    for (const Finger& f : s_.fingers) out.push_back(Touch{f.fingerId, f.phase, f.position, f.delta});
+    return;
+  }
+  auto emulate = [&out](const Button& b, int id, Vec2 pos, Vec2 delta) {
+    if (!b.held && !b.up) return;
+    TouchPhase phase = b.down                    ? TouchPhase::Began
+                       : !b.held                 ? TouchPhase::Ended
+                       : delta.SqrLength() > 0.0f ? TouchPhase::Moved
+                                                 : TouchPhase::Stationary;
+    out.push_back(Touch{id, phase, pos, delta});
+  };
+  emulate(s_.mouse[0], 0, s_.mousePos, s_.mouseDelta);
+  Vec2 centre{static_cast<float>(s_.width) * 0.5f, static_cast<float>(s_.height) * 0.5f};
+  emulate(s_.keys[KeyIndex(Key::Space)], KEY_FINGER_ID, centre, {});
+}
+
+int Input::touchCount() { return static_cast<int>(s_.touches.size()); }
+
+Touch Input::GetTouch(int i) {
+  if (i < 0 || i >= touchCount()) return Touch{};
+  return s_.touches[static_cast<size_t>(i)];
+}
+
+bool Input::realTouchActive() { return !s_.fingers.empty(); }
+
+bool Input::GetMouseButton(int button) {
+  if (button < 0 || button >= static_cast<int>(s_.mouse.size())) return false;
+  return s_.mouse[static_cast<size_t>(button)].held;
+}
+bool Input::GetMouseButtonDown(int button) {
+  if (button < 0 || button >= static_cast<int>(s_.mouse.size())) return false;
+  return s_.mouse[static_cast<size_t>(button)].down;
+}
+bool Input::GetMouseButtonUp(int button) {
+  if (button < 0 || button >= static_cast<int>(s_.mouse.size())) return false;
+  return s_.mouse[static_cast<size_t>(button)].up;
+}
+Vec2 Input::mousePosition() { return s_.mousePos; }
+
+bool Input::GetKey(Key key) { return key != Key::Unknown && s_.keys[KeyIndex(key)].held; }
+bool Input::GetKeyDown(Key key) { return key != Key::Unknown && s_.keys[KeyIndex(key)].down; }
+bool Input::GetKeyUp(Key key) { return key != Key::Unknown && s_.keys[KeyIndex(key)].up; }
+bool Input::backKeyDown() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::AppBack); }
+
+int Input::screenWidth() { return s_.width; }
+int Input::screenHeight() { return s_.height; }
+
+void Input::SetPointerOverUI(PointerOverUI test) { s_.overUI = std::move(test); }
+
+bool Input::IsPointerOverUI() {
+  return s_.overUI && s_.overUI(MOUSE_POINTER_ID, s_.mousePos);
+}
+
+bool Input::IsPointerOverUI(int fingerId) {
+  if (!s_.overUI || fingerId == KEY_FINGER_ID) return false;
+  if (fingerId == MOUSE_POINTER_ID) return IsPointerOverUI();
+  for (const Touch& t : s_.touches)
+    if (t.fingerId == fingerId) return s_.overUI(fingerId, t.position);
+  return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,150 @@
+#pragma once
+// The player's input as the game reads it: touches (finger id, phase, position), the mouse
+// and a few keys. The platform backend feeds events in (OnTouch, OnMouseButton, OnMouseMove,
+// OnKey, SetScreenSize) while it polls; tests inject through the same calls. The
+// Application calls BeginFrame() once per frame before the backend polls, which ages the
+// phases of the previous frame (Began -> Stationary, Moved -> Stationary, Ended dropped).
+//
+// Positions are screen pixels with y pointing down, as the platform reports them.
+// While no real finger touches the screen, the left mouse button appears as finger 0 and a
+// held Space key as finger KEY_FINGER_ID at the screen centre, so game code that only reads
+// touches plays with the mouse or the keyboard on the desktop. A press and a release that
+// arrive within one frame are both seen: Began in that frame, Ended in the next.
+//
+// Backends: SDL also turns touches into synthetic mouse events (which == SDL_TOUCH_MOUSEID);
+// drop those, or a touch would be counted twice. Convert SDL's normalised touch positions to
+// pixels before calling OnTouch.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;
+  /// Movement since the previous frame, in pixels.
+  Vec2 deltaPosition;
+};
+
+/// The keys the game and its debugging shortcuts use. Escape is the back key.
+enum class Key : uint8_t {
+  Unknown = 0,
+  Escape,
+  AppBack,  // the platform's own back button (Android), read like Escape
+  Space,
+  Return,
+  Backspace,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  COUNT
+};
+
+class Input final {
+ public:
+  /// Finger id of the touch that a held Space key produces.
+  static constexpr int KEY_FINGER_ID = 1000;
+  /// Finger id the UI query uses for the mouse pointer itself.
+  static constexpr int MOUSE_POINTER_ID = -1;
+
+  // ---- frame and feeding (Application, backends, tests) ----
+  /// Ages last frame's phases and key/button edges. Called before events are polled.
+  static void BeginFrame();
+  static void SetScreenSize(int width, int height);
+  /// phase is Began, Moved, Ended or Canceled (Stationary is derived, never fed).
+  static void OnTouch(int fingerId, TouchPhase phase, float x, float y);
+  static void OnMouseMove(float x, float y);
+  /// button 0 left, 1 right, 2 middle.
+  static void OnMouseButton(int button, bool down, float x, float y);
+  static void OnKey(Key key, bool down);
+  /// Forgets every touch, button and key (tests; focus loss).
+  static void Reset();
+
+  // Injection for tests: the same path the backends use.
+  static void InjectTouch(int fingerId, TouchPhase phase, Vec2 pos) {
+    OnTouch(fingerId, phase, pos.x, pos.y);
+  }
+  static void InjectMouseMove(Vec2 pos) { OnMouseMove(pos.x, pos.y); }
+  static void InjectMouseButton(int button, bool down, Vec2 pos) {
+    OnMouseButton(button, down, pos.x, pos.y);
+  }
+  static void InjectKey(Key key, bool down) { OnKey(key, down); }
+
+  // ---- queries (game code) ----
+  /// Touches of this frame: real fingers in the order they landed, or else the emulated
+  /// mouse finger (id 0) and Space finger (id KEY_FINGER_ID).
+  static int touchCount();
+  /// i in [0, touchCount()); out of range gives a default Touch.
+  static Touch GetTouch(int i);
+  /// True when at least one real finger is on the screen (emulation is then off).
+  static bool realTouchActive();
+
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec2 mousePosition();
+
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
+  /// The back key went down this frame (Escape or the platform back button).
+  static bool backKeyDown();
+
+  static int screenWidth();
+  static int screenHeight();
+
+  // ---- the UI layer's pointer test ----
+  /// (fingerId, screen position) -> whether that pointer is over an interface element.
+  using PointerOverUI = std::function<bool(int fingerId, Vec2 screenPos)>;
+  /// The UI layer installs its test here; nullptr removes it (then nothing is over UI).
+  static void SetPointerOverUI(PointerOverUI test);
+  /// Whether the mouse pointer is over an interface element.
+  static bool IsPointerOverUI();
+  /// Whether the touch with this finger id is over an interface element. The Space finger
+  /// never is (it has no real position); an unknown finger id is not either.
+  static bool IsPointerOverUI(int fingerId);
+
+ private:
+  struct Finger {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+    Vec2 delta;
+    bool endPending = false;  // lifted in the frame it landed: Ended next frame
+    TouchPhase endPhase = TouchPhase::Ended;
+  };
+  struct Button {
+    bool held = false, down = false, up = false;
+    bool releasePending = false;  // pressed and released within one frame
+  };
+  static Finger* FindFinger(int fingerId);
+  static void AgeButton(Button& b);
+  static void PressButton(Button& b, bool down);
+  static void RebuildTouches();
+
+  struct State {
+    std::vector<Finger> fingers;
+    std::array<Button, 3> mouse{};
+    Vec2 mousePos, mouseDelta;
+    std::array<Button, static_cast<size_t>(Key::COUNT)> keys{};
+    int width = 720, height = 1280;
+    PointerOverUI overUI;
+    std::vector<Touch> touches;  // this frame's view, rebuilt on every change
+  };
+  static State s_;
+};
+
+}  // namespace eng

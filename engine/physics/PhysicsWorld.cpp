@@ -1,0 +1,641 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace eng {
+
+namespace {
+
+// The smallest path a sub-step covers, so that a body of a thin shape (an edge on a body)
+// does not ask for an unbounded number of sub-steps.
+constexpr float MIN_SWEEP_STEP = 0.02f;
+// Box2D welds polygon corners closer than half its linear slop; smaller boxes are skipped.
+constexpr float MIN_BOX_SIDE = 2.0f * b2_linearSlop;
+constexpr float MIN_RADIUS = 0.5f * b2_linearSlop;
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+/// The 2D part of an object's world placement, read once for many points.
+struct Frame {
+  Vec2 origin, ax, ay;  // world images of (0,0) and of the unit axes, minus the origin
+  explicit Frame(const Transform& t) {
+    origin = t.TransformPoint({0.0f, 0.0f});
+    ax = t.TransformPoint({1.0f, 0.0f}) - origin;
+    ay = t.TransformPoint({0.0f, 1.0f}) - origin;
+  }
+  Vec2 Apply(Vec2 p) const { return origin + ax * p.x + ay * p.y; }
+};
+
+/// From world coordinates into a body frame (position and rotation, no scale).
+struct BodyFrame {
+  Vec2 pos;
+  float cs, sn;
+  BodyFrame(Vec2 p, float deg) : pos(p) {
+    float r = deg * Mathf::Deg2Rad;
+    cs = std::cos(r);
+    sn = std::sin(r);
+  }
+  b2Vec2 ToLocal(Vec2 w) const {
+    Vec2 d = w - pos;
+    return {cs * d.x + sn * d.y, -sn * d.x + cs * d.y};
+  }
+};
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+bool SameVec(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+  // Never destroyed: colliders of the scene leave it during static destruction.
+  static PhysicsWorld* world = new PhysicsWorld();
+  return *world;
+}
+
+PhysicsWorld::PhysicsWorld() { Reset(); }
+
+void PhysicsWorld::Reset() {
+  resetting_ = true;
+  for (ColliderRec& r : colliders_)
+    if (r.c) r.c->slot_ = -1;
+  for (BodyRec& b : bodies_)
+    if (b.rb) b.rb->slot_ = -1;
+  world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+  world_->SetContactListener(this);
+  world_->SetContactFilter(this);
+  world_->SetAllowSleeping(false);
+  world_->SetContinuousPhysics(false);
+  colliders_.clear();
+  freeColliders_.clear();
+  queuedColliders_.clear();
+  bodies_.clear();
+  freeBodies_.clear();
+  queuedBodies_.clear();
+  pairs_.clear();
+  pairIndex_.clear();
+  lastSubSteps = 0;
+  resetting_ = false;
+}
+
+size_t PhysicsWorld::contactCount() const {
+  size_t n = 0;
+  for (const Pair& p : pairs_)
+    if (!p.dead && p.count > 0) ++n;
+  return n;
+}
+
+// ---- registration ---------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider2D* c) {
+  if (c->slot_ >= 0) return;
+  int slot;
+  if (!freeColliders_.empty()) {
+    slot = freeColliders_.back();
+    freeColliders_.pop_back();
+  } else {
+    slot = static_cast<int>(colliders_.size());
+    colliders_.emplace_back();
+  }
+  ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  bool wasQueued = r.queued;  // a freed slot may still sit in the queue
+  r = ColliderRec{};
+  r.c = c;
+  r.id = nextId_++;
+  r.queued = true;
+  c->slot_ = slot;
+  if (!wasQueued) queuedColliders_.push_back(slot);
+}
+
+void PhysicsWorld::ColliderChanged(Collider2D* c) {
+  if (c->slot_ < 0) return;
+  ColliderRec& r = colliders_[static_cast<size_t>(c->slot_)];
+  if (r.queued) return;
+  r.queued = true;
+  queuedColliders_.push_back(c->slot_);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
+  const int slot = c->slot_;
+  if (slot < 0) return;
+  DestroyShape(slot);
+
+  // End every pair it is part of; remember the ones the game had been told about.
+  struct Ended {
+    int other;
+    Collider2D* otherCollider;
+  };
+  std::vector<Ended> ended;
+  if (colliders_[static_cast<size_t>(slot)].pairs > 0) {
+    for (Pair& p : pairs_) {
+      if (p.dead || (p.a != slot && p.b != slot)) continue;
+      int other = p.a == slot ? p.b : p.a;
+      if (p.inside) ended.push_back({other, colliders_[static_cast<size_t>(other)].c});
+      KillPair(p);
+    }
+  }
+
+  c->slot_ = -1;
+  ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  bool queued = r.queued;
+  r = ColliderRec{};
+  r.queued = queued;
+  freeColliders_.push_back(slot);
+
+  if (!deliverExits) return;
+  // Exits go out now, while the leaving collider still exists. Each side only if its object
+  // is still active: the leaving object's components have already had OnDisable.
+  for (const Ended& e : ended) {
+    Collider2D* o = e.otherCollider;
+    bool otherLive = o && o->slot_ == e.other && o->gameObject()->activeInHierarchy();
+    if (otherLive) Send(o->gameObject(), Event::Exit, c, SIZE_MAX);
+    if (c->gameObject()->activeInHierarchy() && o && o->slot_ == e.other)
+      Send(c->gameObject(), Event::Exit, o, SIZE_MAX);
+  }
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+  if (rb->slot_ >= 0) return;
+  int slot;
+  if (!freeBodies_.empty()) {
+    slot = freeBodies_.back();
+    freeBodies_.pop_back();
+  } else {
+    slot = static_cast<int>(bodies_.size());
+    bodies_.emplace_back();
+  }
+  BodyRec& b = bodies_[static_cast<size_t>(slot)];
+  bool wasQueued = b.queued;
+  b = BodyRec{};
+  b.rb = rb;
+  b.queued = true;
+  rb->slot_ = slot;
+  if (!wasQueued) queuedBodies_.push_back(slot);
+  // Colliders already in the world below it now move with it instead.
+  std::vector<Collider2D*> below;
+  rb->gameObject()->GetComponentsInChildren<Collider2D>(below, false);
+  for (Collider2D* c : below) ColliderChanged(c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+  const int slot = rb->slot_;
+  if (slot < 0) return;
+  BodyRec& b = bodies_[static_cast<size_t>(slot)];
+  // Its colliders lose their fixtures with the body; those that stay active are rebuilt at
+  // the next step, fixed in the world or on an outer body.
+  for (int cs : b.colliders) {
+    ColliderRec& r = colliders_[static_cast<size_t>(cs)];
+    r.fixture = nullptr;
+    r.b2 = nullptr;
+    r.body = -1;
+    if (r.c) ColliderChanged(r.c);
+  }
+  b2Body* body = b.b2;
+  bool queued = b.queued;
+  b = BodyRec{};
+  b.queued = queued;
+  rb->slot_ = -1;
+  freeBodies_.push_back(slot);
+  if (body) world_->DestroyBody(body);  // ends its contacts (EndContact, counted down)
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody2D* rb) {
+  if (rb->slot_ >= 0) bodies_[static_cast<size_t>(rb->slot_)].teleport = true;
+}
+
+// ---- shapes ---------------------------------------------------------------------------
+
+void PhysicsWorld::DestroyShape(int slot) {
+  ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  if (r.fixture && r.b2) r.b2->DestroyFixture(r.fixture);  // EndContact for its contacts
+  r.fixture = nullptr;
+  if (r.body >= 0) {
+    BodyRec& b = bodies_[static_cast<size_t>(r.body)];
+    b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), slot),
+                      b.colliders.end());
+    b.extentsDirty = true;
+  } else if (r.b2) {
+    world_->DestroyBody(r.b2);
+  }
+  r.b2 = nullptr;
+  r.body = -1;
+  r.links.clear();
+}
+
+void PhysicsWorld::CaptureLinks(ColliderRec& r, const GameObject* stopAt) {
+  r.links.clear();
+  for (const GameObject* g = r.c->gameObject(); g && g != stopAt; g = g->parent()) {
+    const Transform& t = g->transform();
+    r.links.push_back({g, g->parent(), t.localPosition(), t.localEulerAngles(), t.localScale()});
+  }
+}
+
+bool PhysicsWorld::LinksChanged(const ColliderRec& r) const {
+  // Walks up only through objects still confirmed as ancestors, so a re-parented collider
+  // never reads a stale pointer.
+  for (const Link& l : r.links) {
+    const Transform& t = l.obj->transform();
+    if (l.obj->parent() != l.parent || !SameVec(t.localPosition(), l.pos) ||
+        !SameVec(t.localEulerAngles(), l.euler) || !SameVec(t.localScale(), l.scale))
+      return true;
+  }
+  return false;
+}
+
+bool PhysicsWorld::MakeShape(int slot, const Vec2& framePos, float frameDeg, b2Body* body) {
+  ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  Collider2D* c = r.c;
+  const Frame world(c->transform());
+  const BodyFrame local(framePos, frameDeg);
+  const Vec2 off = c->offset();
+
+  b2FixtureDef fd;
+  fd.isSensor = true;
+  fd.density = 0.0f;
+  fd.userData.pointer = static_cast<uintptr_t>(slot) + 1;
+
+  b2PolygonShape poly;
+  b2CircleShape circle;
+  b2ChainShape chain;
+  switch (c->shape()) {
+    case Collider2D::Shape::Box: {
+      Vec2 h = static_cast<BoxCollider2D*>(c)->size() * 0.5f;
+      b2Vec2 p[4] = {local.ToLocal(world.Apply(off + Vec2{-h.x, -h.y})),
+                     local.ToLocal(world.Apply(off + Vec2{h.x, -h.y})),
+                     local.ToLocal(world.Apply(off + Vec2{h.x, h.y})),
+                     local.ToLocal(world.Apply(off + Vec2{-h.x, h.y}))};
+      b2Vec2 u = p[1] - p[0], v = p[3] - p[0];
+      if (!(u.Length() > MIN_BOX_SIDE && v.Length() > MIN_BOX_SIDE &&
+            std::fabs(b2Cross(u, v)) > MIN_BOX_SIDE * MIN_BOX_SIDE))
+        return false;  // squashed flat (a zero scale): nothing to touch
+      poly.Set(p, 4);
+      fd.shape = &poly;
+      break;
+    }
+    case Collider2D::Shape::Circle: {
+      Vec3 s = c->transform().lossyScale();
+      float radius =
+          static_cast<CircleCollider2D*>(c)->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+      b2Vec2 centre = local.ToLocal(world.Apply(off));
+      if (!(radius > MIN_RADIUS) || !centre.IsValid()) return false;
+      circle.m_p = centre;
+      circle.m_radius = radius;
+      fd.shape = &circle;
+      break;
+    }
+    case Collider2D::Shape::Edge: {
+      const auto& pts = static_cast<EdgeCollider2D*>(c)->points();
+      scratch_.clear();
+      for (Vec2 p : pts) {
+        b2Vec2 q = local.ToLocal(world.Apply(p + off));
+        if (!q.IsValid()) return false;
+        // Box2D aborts on consecutive points within its linear slop (0.005).
+        if (!scratch_.empty() &&
+            b2DistanceSquared(q, scratch_.back()) <=
+                EdgeCollider2D::MIN_POINT_DISTANCE * EdgeCollider2D::MIN_POINT_DISTANCE * 1.01f)
+          continue;
+        scratch_.push_back(q);
+      }
+      if (scratch_.size() < 2) return false;
+      chain.CreateChain(scratch_.data(), static_cast<int32>(scratch_.size()), scratch_.front(),
+                        scratch_.back());
+      fd.shape = &chain;
+      break;
+    }
+  }
+  r.fixture = body->CreateFixture(&fd);
+  return true;
+}
+
+void PhysicsWorld::Build(int slot) {
+  DestroyShape(slot);
+  ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  Collider2D* c = r.c;
+  r.trigger = c->isTrigger();
+  GameObject* obj = c->gameObject();
+
+  // The nearest body taking part, on the object or an ancestor.
+  int bodySlot = -1;
+  GameObject* bodyObj = nullptr;
+  for (GameObject* g = obj; g && bodySlot < 0; g = g->parent()) {
+    for (const auto& comp : g->components()) {
+      auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+      if (rb && rb->slot_ >= 0 && bodies_[static_cast<size_t>(rb->slot_)].b2) {
+        bodySlot = rb->slot_;
+        bodyObj = g;
+        break;
+      }
+    }
+  }
+
+  if (bodySlot >= 0) {
+    BodyRec& b = bodies_[static_cast<size_t>(bodySlot)];
+    r.body = bodySlot;
+    r.b2 = b.b2;
+    b.colliders.push_back(slot);
+    b.extentsDirty = true;
+    CaptureLinks(r, bodyObj);
+    const Transform& bt = bodyObj->transform();
+    MakeShape(slot, bt.position().xy(), bt.rotationZ(), b.b2);
+    return;
+  }
+
+  const Transform& t = obj->transform();
+  Vec2 pos = t.position().xy();
+  float deg = t.rotationZ();
+  CaptureLinks(r, nullptr);
+  r.worldScale = t.lossyScale();
+  if (!Finite(pos) || !std::isfinite(deg)) return;
+  b2BodyDef bd;
+  bd.type = b2_staticBody;
+  bd.position.Set(pos.x, pos.y);
+  bd.angle = deg * Mathf::Deg2Rad;
+  r.b2 = world_->CreateBody(&bd);
+  MakeShape(slot, pos, deg, r.b2);
+}
+
+void PhysicsWorld::BuildQueued() {
+  // Bodies first, so the colliders below them find them.
+  for (int slot : queuedBodies_) {
+    BodyRec& b = bodies_[static_cast<size_t>(slot)];
+    b.queued = false;
+    if (!b.rb || b.b2) continue;
+    const Transform& t = b.rb->transform();
+    Vec2 pos = t.position().xy();
+    float deg = t.rotationZ();
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.position.Set(Finite(pos) ? pos.x : 0.0f, Finite(pos) ? pos.y : 0.0f);
+    bd.angle = std::isfinite(deg) ? deg * Mathf::Deg2Rad : 0.0f;
+    bd.gravityScale = 0.0f;
+    bd.fixedRotation = true;
+    bd.allowSleep = false;
+    bd.userData.pointer = static_cast<uintptr_t>(slot) + 1;
+    b.b2 = world_->CreateBody(&bd);
+    b.scale = t.lossyScale();
+  }
+  queuedBodies_.clear();
+  for (size_t i = 0; i < queuedColliders_.size(); ++i) {
+    int slot = queuedColliders_[i];
+    ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+    r.queued = false;
+    if (r.c) Build(slot);
+  }
+  queuedColliders_.clear();
+}
+
+void PhysicsWorld::SyncColliders() {
+  // Bodies that were scaled rebuild all their shapes.
+  for (BodyRec& b : bodies_) {
+    if (!b.rb || !b.b2) continue;
+    Vec3 s = b.rb->transform().lossyScale();
+    if (SameVec(s, b.scale)) continue;
+    b.scale = s;
+    std::vector<int> list = b.colliders;
+    for (int cs : list) Build(cs);
+  }
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderRec& r = colliders_[i];
+    if (!r.c || !LinksChanged(r)) continue;
+    int slot = static_cast<int>(i);
+    if (r.body >= 0 || !r.fixture) {
+      Build(slot);
+      continue;
+    }
+    // A fixed collider moved: move its own static body, unless its shape changed size.
+    const Transform& t = r.c->transform();
+    Vec3 s = t.lossyScale();
+    Vec2 pos = t.position().xy();
+    float deg = t.rotationZ();
+    if (!SameVec(s, r.worldScale) || !Finite(pos) || !std::isfinite(deg)) {
+      Build(slot);
+      continue;
+    }
+    r.b2->SetTransform(b2Vec2(pos.x, pos.y), deg * Mathf::Deg2Rad);
+    CaptureLinks(r, nullptr);
+  }
+}
+
+void PhysicsWorld::UpdateExtents(BodyRec& b) {
+  b.extentsDirty = false;
+  b2AABB box;
+  bool any = false;
+  b2Transform identity;
+  identity.SetIdentity();
+  for (int cs : b.colliders) {
+    b2Fixture* f = colliders_[static_cast<size_t>(cs)].fixture;
+    if (!f) continue;
+    const b2Shape* shape = f->GetShape();
+    for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+      b2AABB a;
+      shape->ComputeAABB(&a, identity, child);
+      if (any) box.Combine(a);
+      else box = a;
+      any = true;
+    }
+  }
+  b.hasShapes = any;
+  if (!any) return;
+  b2Vec2 ext = box.upperBound - box.lowerBound;
+  b.minExtent = std::min(ext.x, ext.y);
+  b.reach = std::max({box.lowerBound.Length(), box.upperBound.Length(),
+                      b2Vec2(box.lowerBound.x, box.upperBound.y).Length(),
+                      b2Vec2(box.upperBound.x, box.lowerBound.y).Length()});
+}
+
+void PhysicsWorld::MoveBodies() {
+  moves_.clear();
+  int steps = 1;
+  for (BodyRec& b : bodies_) {
+    if (!b.rb || !b.b2) continue;
+    const Transform& t = b.rb->transform();
+    Vec2 pos = t.position().xy();
+    float deg = t.rotationZ();
+    if (!Finite(pos) || !std::isfinite(deg)) continue;
+    b2Vec2 from = b.b2->GetPosition();
+    float fromDeg = b.b2->GetAngle() * Mathf::Rad2Deg;
+    b2Vec2 to(pos.x, pos.y);
+    float turn = Mathf::DeltaAngle(fromDeg, deg);
+    bool teleport = b.teleport;
+    b.teleport = false;
+    if (from == to && turn == 0.0f) continue;
+    if (b.extentsDirty) UpdateExtents(b);
+    float travel = (to - from).Length();
+    if (teleport || travel > teleportDistance || !b.hasShapes) {
+      b.b2->SetTransform(to, deg * Mathf::Deg2Rad);
+      continue;
+    }
+    float sweep = travel + std::fabs(turn) * Mathf::Deg2Rad * b.reach;
+    float limit = std::max(b.minExtent, MIN_SWEEP_STEP);
+    int need = static_cast<int>(std::ceil(sweep / limit));
+    steps = std::clamp(need, steps, Physics::MAX_SUB_STEPS);
+    moves_.push_back({b.b2, from, to, fromDeg, turn});
+  }
+
+  lastSubSteps = steps;
+  for (int k = 1; k <= steps; ++k) {
+    float f = static_cast<float>(k) / static_cast<float>(steps);
+    for (const Move& m : moves_) {
+      b2Vec2 p = m.from + f * (m.to - m.from);
+      m.body->SetTransform(p, (m.fromDeg + m.turnDeg * f) * Mathf::Deg2Rad);
+    }
+    // A zero time step: Box2D updates the contacts and skips the solver.
+    world_->Step(0.0f, 1, 1);
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0.0f)) {
+    lastSubSteps = 0;
+    return;
+  }
+  BuildQueued();
+  SyncColliders();
+  MoveBodies();
+  Dispatch();
+}
+
+// ---- contacts ---------------------------------------------------------------------------
+
+int PhysicsWorld::SlotOf(b2Fixture* f) const {
+  uintptr_t p = f->GetUserData().pointer;
+  return p ? static_cast<int>(p - 1) : -1;
+}
+
+PhysicsWorld::Pair* PhysicsWorld::FindPair(int a, int b) {
+  uint64_t key =
+      PairKey(colliders_[static_cast<size_t>(a)].id, colliders_[static_cast<size_t>(b)].id);
+  auto it = pairIndex_.find(key);
+  return it == pairIndex_.end() ? nullptr : &pairs_[it->second];
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+  if (resetting_) return;
+  int a = SlotOf(contact->GetFixtureA()), b = SlotOf(contact->GetFixtureB());
+  if (a < 0 || b < 0 || !colliders_[static_cast<size_t>(a)].c ||
+      !colliders_[static_cast<size_t>(b)].c)
+    return;
+  // The side registered first is told first, whatever order Box2D names the fixtures in.
+  if (colliders_[static_cast<size_t>(a)].id > colliders_[static_cast<size_t>(b)].id)
+    std::swap(a, b);
+  Pair* p = FindPair(a, b);
+  if (!p) {
+    uint64_t key =
+        PairKey(colliders_[static_cast<size_t>(a)].id, colliders_[static_cast<size_t>(b)].id);
+    pairIndex_.emplace(key, pairs_.size());
+    pairs_.push_back(Pair{a, b, key});
+    ++colliders_[static_cast<size_t>(a)].pairs;
+    ++colliders_[static_cast<size_t>(b)].pairs;
+    p = &pairs_.back();
+  }
+  ++p->count;
+  p->touched = true;
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+  if (resetting_) return;
+  int a = SlotOf(contact->GetFixtureA()), b = SlotOf(contact->GetFixtureB());
+  if (a < 0 || b < 0) return;
+  if (Pair* p = FindPair(a, b); p && p->count > 0) --p->count;
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  int a = SlotOf(fa), b = SlotOf(fb);
+  if (a < 0 || b < 0) return false;
+  return colliders_[static_cast<size_t>(a)].trigger || colliders_[static_cast<size_t>(b)].trigger;
+}
+
+void PhysicsWorld::KillPair(Pair& p) {
+  if (p.dead) return;
+  p.dead = true;
+  pairIndex_.erase(p.key);
+  --colliders_[static_cast<size_t>(p.a)].pairs;
+  --colliders_[static_cast<size_t>(p.b)].pairs;
+}
+
+void PhysicsWorld::Send(GameObject* obj, Event e, Collider2D* other, size_t pairIndex) {
+  // By index, re-reading the size: a handler may add components.
+  for (size_t i = 0; i < obj->components().size(); ++i) {
+    if (pairIndex != SIZE_MAX && pairs_[pairIndex].dead) return;  // a handler ended it
+    Component* comp = obj->components()[i].get();
+    switch (e) {
+      case Event::Enter: comp->OnTriggerEnter2D(other); break;
+      case Event::Stay: comp->OnTriggerStay2D(other); break;
+      case Event::Exit: comp->OnTriggerExit2D(other); break;
+    }
+  }
+}
+
+void PhysicsWorld::Deliver(size_t pairIndex, Event e) {
+  for (int side = 0; side < 2; ++side) {
+    const Pair& p = pairs_[pairIndex];
+    if (p.dead) return;
+    Collider2D* self = colliders_[static_cast<size_t>(side == 0 ? p.a : p.b)].c;
+    Collider2D* other = colliders_[static_cast<size_t>(side == 0 ? p.b : p.a)].c;
+    if (!self->gameObject()->activeInHierarchy()) continue;
+    Send(self->gameObject(), e, other, pairIndex);
+  }
+}
+
+void PhysicsWorld::Dispatch() {
+  // Pairs are only made during the Box2D step, so the list does not grow while handlers run;
+  // handlers may end pairs (deactivating objects), which marks them dead.
+  const size_t n = pairs_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Pair& p = pairs_[i];
+    if (p.dead) continue;
+    bool now = p.count > 0;
+    bool touched = p.touched;
+    p.touched = false;
+    if (p.inside) {
+      if (now) {
+        Deliver(i, Event::Stay);
+      } else {
+        p.inside = false;
+        Deliver(i, Event::Exit);
+      }
+    } else if (now) {
+      p.inside = true;
+      Deliver(i, Event::Enter);
+    } else if (touched) {
+      // In and out within one step (swept through): Enter, then Exit. Marked inside while
+      // the Enter runs, so a handler that ends the pair still sends the Exit.
+      p.inside = true;
+      Deliver(i, Event::Enter);
+      if (!pairs_[i].dead) {
+        pairs_[i].inside = false;
+        Deliver(i, Event::Exit);
+      }
+    }
+  }
+  Compact();
+}
+
+void PhysicsWorld::Compact() {
+  size_t w = 0;
+  for (size_t r = 0; r < pairs_.size(); ++r) {
+    Pair& p = pairs_[r];
+    if (!p.dead && !p.inside && p.count == 0 && !p.touched) KillPair(p);
+    if (p.dead) continue;
+    if (w != r) {
+      pairs_[w] = p;
+      pairIndex_[p.key] = w;
+    }
+    ++w;
+  }
+  pairs_.resize(w);
+}
+
+}  // namespace eng

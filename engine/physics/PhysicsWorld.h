@@ -1,0 +1,130 @@
+#pragma once
+// Private to engine/physics: the Box2D world behind Physics, Collider2D and Rigidbody2D.
+// Game code never includes this header.
+//
+// Every fixture is a sensor on a dynamic body (a Rigidbody2D) or on a static body of its own
+// (a collider fixed in the world): Box2D then reports sensor overlaps and nothing pushes
+// anything. Sleeping is off, because SetTransform does not wake a body and a sleeping body
+// reports nothing. Contacts only change counters during the Box2D step (the world is locked
+// then); the game hears of them in Dispatch, after the step.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
+
+namespace eng {
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+
+class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
+ public:
+  static PhysicsWorld& Get();
+
+  void AddCollider(Collider2D* c);
+  /// Ends its contacts now; with `deliverExits` the colliders it touched hear of it.
+  void RemoveCollider(Collider2D* c, bool deliverExits);
+  void ColliderChanged(Collider2D* c);
+  void AddBody(Rigidbody2D* rb);
+  void RemoveBody(Rigidbody2D* rb);
+  void TeleportBody(Rigidbody2D* rb);
+
+  void Step(float dt);
+  void Reset();
+
+  float teleportDistance = Physics::DEFAULT_TELEPORT_DISTANCE;
+  int lastSubSteps = 0;
+  size_t colliderCount() const { return colliders_.size() - freeColliders_.size(); }
+  size_t bodyCount() const { return bodies_.size() - freeBodies_.size(); }
+  size_t contactCount() const;
+
+  // Box2D callbacks (the world is locked: record only).
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+ private:
+  PhysicsWorld();
+
+  /// One object on the way from a collider up to its body's object (or the scene root),
+  /// with the local placement it had when the shape was built.
+  struct Link {
+    const GameObject* obj;
+    const GameObject* parent;
+    Vec3 pos, euler, scale;
+  };
+  struct ColliderRec {
+    Collider2D* c = nullptr;
+    uint32_t id = 0;       // never reused: pair keys stay unique
+    int body = -1;         // slot of the Rigidbody2D it is on; -1 when fixed in the world
+    b2Body* b2 = nullptr;  // the Box2D body carrying its fixture
+    b2Fixture* fixture = nullptr;
+    std::vector<Link> links;
+    Vec3 worldScale;  // fixed colliders: the scale the shape was built with
+    bool queued = false;
+    bool trigger = true;
+    int pairs = 0;  // live pairs that name it
+  };
+  struct BodyRec {
+    Rigidbody2D* rb = nullptr;
+    b2Body* b2 = nullptr;
+    std::vector<int> colliders;
+    Vec3 scale;
+    float minExtent = 0.0f, reach = 0.0f;
+    bool hasShapes = false, extentsDirty = true, teleport = false, queued = false;
+  };
+  struct Pair {
+    int a, b;  // collider slots
+    uint64_t key;
+    int count = 0;         // touching pieces now
+    bool inside = false;   // what the game has been told
+    bool touched = false;  // a piece started touching during this step
+    bool dead = false;
+  };
+  struct Move {
+    b2Body* body;
+    b2Vec2 from, to;
+    float fromDeg, turnDeg;
+  };
+  enum class Event { Enter, Stay, Exit };
+
+  void BuildQueued();
+  void Build(int slot);
+  void DestroyShape(int slot);
+  bool MakeShape(int slot, const Vec2& framePos, float frameDeg, b2Body* body);
+  void CaptureLinks(ColliderRec& r, const GameObject* stopAt);
+  bool LinksChanged(const ColliderRec& r) const;
+  void SyncColliders();
+  void UpdateExtents(BodyRec& b);
+  void MoveBodies();
+  void Dispatch();
+  void Deliver(size_t pairIndex, Event e);
+  void Send(GameObject* obj, Event e, Collider2D* other, size_t pairIndex);
+  int SlotOf(b2Fixture* f) const;
+  Pair* FindPair(int a, int b);
+  void KillPair(Pair& p);
+  void Compact();
+
+  std::unique_ptr<b2World> world_;
+  std::vector<ColliderRec> colliders_;
+  std::vector<int> freeColliders_;
+  std::vector<int> queuedColliders_;
+  std::vector<BodyRec> bodies_;
+  std::vector<int> freeBodies_;
+  std::vector<int> queuedBodies_;
+  std::vector<Pair> pairs_;
+  std::unordered_map<uint64_t, size_t> pairIndex_;
+  std::vector<Move> moves_;
+  std::vector<b2Vec2> scratch_;
+  uint32_t nextId_ = 1;
+  bool resetting_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+// The text fonts of the process: one family that covers Latin, Cyrillic, Japanese, Korean
+// and Chinese (WenQuanYi Micro Hei), then DejaVu Sans for anything it lacks. Files are
+// read once into memory; each pixel size is opened from memory, so drawing text never
+// reads the disk. Metrics work without a renderer (layout, measuring, tests).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct _TTF_Font;
+struct SDL_Surface;
+
+namespace eng {
+
+/// Where a glyph's ink sits relative to the pen on the baseline, and how far the pen moves.
+struct GlyphMetrics {
+  float advance = 0.0f;
+  int inkLeft = 0;   // from the pen, pixels right
+  int inkTop = 0;    // from the baseline, pixels up
+  bool hasInk = false;
+};
+
+class Fonts final {
+ public:
+  static Fonts& Instance();
+  ~Fonts();
+
+  /// Opens the font files (once); false when no font could be opened.
+  bool Load();
+  bool loaded() const { return !files_.empty(); }
+  int fontCount() const { return static_cast<int>(files_.size()); }
+  const std::string& fontFile(int font) const { return files_[font].path; }
+
+  /// Index of the first font with a glyph for `cp`; 0 when none has one.
+  int FontFor(char32_t cp);
+  /// Whether font `font` itself has a glyph for `cp`.
+  bool Provides(int font, char32_t cp);
+  bool ProvidedByAny(char32_t cp) { return Provides(FontFor(cp), cp); }
+
+  /// Pixel sizes are quantised so that few sizes are opened and cached; text drawn at
+  /// other sizes scales the nearest one.
+  static int Bucket(float pixelSize);
+
+  _TTF_Font* At(int font, int px);
+  const GlyphMetrics& Metrics(int font, int px, char32_t cp);
+  float Kerning(int font, int px, char32_t prev, char32_t cp);
+  /// Line metrics of the first font at a bucket size.
+  int Ascent(int px);
+  int LineSkip(int px);
+
+  /// The glyph's ink, white with coverage as alpha, cropped to its ink; nullptr when it
+  /// has none. The caller frees the surface.
+  SDL_Surface* RenderGlyph(int font, int px, char32_t cp);
+
+ private:
+  Fonts() = default;
+  struct File {
+    std::string path;
+    long faceIndex = 0;
+    std::string data;
+    std::unordered_map<int, _TTF_Font*> sizes;
+  };
+  static uint64_t Key(int font, int px, char32_t cp) {
+    return (static_cast<uint64_t>(font) << 56) | (static_cast<uint64_t>(px) << 32) | cp;
+  }
+
+  std::vector<File> files_;
+  std::unordered_map<uint64_t, GlyphMetrics> metrics_;
+  std::unordered_map<char32_t, int> fontFor_;
+  bool tried_ = false;
+  bool ttfInit_ = false;
+};
+
+/// Decodes one UTF-8 code point at `i`, advancing it; malformed bytes give U+FFFD.
+char32_t DecodeUtf8(const char* s, size_t n, size_t& i);
+
+}  // namespace eng

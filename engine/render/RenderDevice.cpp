@@ -1,0 +1,170 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+constexpr size_t MAX_BATCH_VERTICES = 16384;
+}
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      textures_(std::make_unique<TextureCache>(renderer)),
+      glyphs_(std::make_unique<GlyphAtlas>(renderer)),
+      generation_(nextGeneration_++) {
+  vertices_.reserve(MAX_BATCH_VERTICES);
+  indices_.reserve(MAX_BATCH_VERTICES * 3 / 2);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  white_ = textures_->Procedural("builtin:white", 4, 4, [](uint32_t* px, int w, int h) {
+    for (int i = 0; i < w * h; ++i) px[i] = 0xFFFFFFFFu;
+  });
+  dot_ = textures_->Procedural("builtin:dot", 64, 64, [](uint32_t* px, int w, int h) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float dx = (x + 0.5f) / w * 2.0f - 1.0f, dy = (y + 0.5f) / h * 2.0f - 1.0f;
+        float d = std::sqrt(dx * dx + dy * dy);
+        float a = Mathf::Clamp01(1.0f - d);
+        a = a * a * (3.0f - 2.0f * a);
+        px[y * w + x] = (static_cast<uint32_t>(a * 255.0f + 0.5f) << 24) | 0x00FFFFFFu;
+      }
+  });
+}
+
+RenderDevice::~RenderDevice() {
+  if (current_ == this) current_ = nullptr;
+}
+
+int RenderDevice::outputWidth() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int RenderDevice::outputHeight() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void RenderDevice::BeginFrame(const Color& clear, const PixelRect& viewport) {
+  vertices_.clear();
+  indices_.clear();
+  batchTexture_ = nullptr;
+  viewport_ = viewport;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  DrawVertex c;
+  SetVertexColor(c, clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+  SetClip(nullptr);
+}
+
+void RenderDevice::EndFrame() {
+  Flush();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void RenderDevice::SetClip(const PixelRect* rect) {
+  Flush();
+  PixelRect r = rect ? PixelRect::Intersect(*rect, viewport_) : viewport_;
+  SDL_Rect sr{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), 0, 0};
+  sr.w = static_cast<int>(std::ceil(r.x + r.w)) - sr.x;
+  sr.h = static_cast<int>(std::ceil(r.y + r.h)) - sr.y;
+  if (sr.w <= 0 || sr.h <= 0) sr = {0, 0, 0, 0};
+  SDL_RenderSetClipRect(renderer_, &sr);
+}
+
+void RenderDevice::Flush() {
+  if (indices_.empty()) return;
+  SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+                     static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(indices_.size() / 3);
+  vertices_.clear();
+  indices_.clear();
+}
+
+void RenderDevice::Batch(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices, int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  if (tex != batchTexture_ || vertices_.size() + static_cast<size_t>(vertexCount) > MAX_BATCH_VERTICES) {
+    Flush();
+    batchTexture_ = tex;
+  }
+  int base = static_cast<int>(vertices_.size());
+  vertices_.insert(vertices_.end(), v, v + vertexCount);
+  // SDL's software renderer pairs triangles into rectangles and draws degenerate (zero
+  // area) ones wrongly, so they never reach it.
+  for (int i = 0; i + 2 < indexCount; i += 3) {
+    const DrawVertex& a = v[indices[i]];
+    const DrawVertex& b = v[indices[i + 1]];
+    const DrawVertex& c = v[indices[i + 2]];
+    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::fabs(area) < 1e-4f) continue;
+    indices_.push_back(base + indices[i]);
+    indices_.push_back(base + indices[i + 1]);
+    indices_.push_back(base + indices[i + 2]);
+  }
+}
+
+void RenderDevice::Triangles(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices,
+                             int indexCount) {
+  if (texture && !texture->valid()) return;
+  if (vertexCount > static_cast<int>(MAX_BATCH_VERTICES)) {
+    // Larger than a batch: send it in slices of whole triangles.
+    for (int i = 0; i < indexCount; i += 3 * 2048) {
+      int n = std::min(indexCount - i, 3 * 2048);
+      int lo = vertexCount, hi = 0;
+      for (int k = 0; k < n; ++k) lo = std::min(lo, indices[i + k]), hi = std::max(hi, indices[i + k]);
+      slice_.clear();
+      for (int k = 0; k < n; ++k) slice_.push_back(indices[i + k] - lo);
+      if (hi - lo + 1 <= static_cast<int>(MAX_BATCH_VERTICES))
+        Batch(texture ? texture->sdl() : nullptr, v + lo, hi - lo + 1, slice_.data(), n);
+    }
+    return;
+  }
+  Batch(texture ? texture->sdl() : nullptr, v, vertexCount, indices, indexCount);
+}
+
+void RenderDevice::Quad(const Texture* texture, const DrawVertex v[4]) {
+  static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+  Triangles(texture, v, 4, QUAD, 6);
+}
+
+void RenderDevice::Text(const TextLayout& layout, const Affine2D& toPixels, const Color& color) {
+  static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+  DrawVertex base;
+  SetVertexColor(base, color);
+  if (base.a == 0) return;
+  const float s = layout.scale();
+  for (const PlacedGlyph& pg : layout.glyphs()) {
+    const AtlasGlyph& g = glyphs_->Get(pg.font, pg.bucket, pg.cp);
+    if (g.page < 0) continue;
+    float x0 = pg.x + static_cast<float>(g.inkLeft) * s;
+    float y0 = pg.baseline - static_cast<float>(g.inkTop) * s;
+    float x1 = x0 + static_cast<float>(g.w) * s;
+    float y1 = y0 + static_cast<float>(g.h) * s;
+    DrawVertex q[4] = {base, base, base, base};
+    Vec2 p0 = toPixels.Apply({x0, y0}), p1 = toPixels.Apply({x1, y0});
+    Vec2 p2 = toPixels.Apply({x1, y1}), p3 = toPixels.Apply({x0, y1});
+    q[0].x = p0.x, q[0].y = p0.y, q[0].u = g.u0, q[0].v = g.v0;
+    q[1].x = p1.x, q[1].y = p1.y, q[1].u = g.u1, q[1].v = g.v0;
+    q[2].x = p2.x, q[2].y = p2.y, q[2].u = g.u1, q[2].v = g.v1;
+    q[3].x = p3.x, q[3].y = p3.y, q[3].u = g.u0, q[3].v = g.v1;
+    Batch(glyphs_->page(g.page), q, 4, QUAD, 6);
+  }
+}
+
+}  // namespace eng

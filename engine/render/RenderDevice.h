@@ -1,0 +1,91 @@
+#pragma once
+// Drawing on one SDL renderer: batched triangles (SDL_RenderGeometry), clipping, the
+// texture cache and the glyph atlas. The backends make one device for their renderer and
+// make it current; drawables and the UI draw through RenderDevice::Current() while a
+// frame is drawn. Engine-internal: game code draws through components.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/DrawTypes.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class Texture;
+class TextureCache;
+class GlyphAtlas;
+class TextLayout;
+
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+class RenderDevice final {
+ public:
+  /// Borrows the renderer; it must outlive the device.
+  explicit RenderDevice(SDL_Renderer* renderer);
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  /// The device frames are drawn with, or nullptr (no backend).
+  static RenderDevice* Current() { return current_; }
+  static void SetCurrent(RenderDevice* device) { current_ = device; }
+  /// Unique per device, so that cached texture pointers can tell a device went away.
+  uint64_t generation() const { return generation_; }
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  int outputWidth() const;
+  int outputHeight() const;
+
+  /// Clears the whole output, then draws inside `viewport` (the game's framing).
+  void BeginFrame(const Color& clear, const PixelRect& viewport);
+  void EndFrame();
+  const PixelRect& viewport() const { return viewport_; }
+  /// Clip to a rectangle (intersected with the viewport); nullptr: the viewport.
+  void SetClip(const PixelRect* rect);
+
+  /// Queues triangles; `texture` nullptr draws vertex colours only.
+  void Triangles(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices, int indexCount);
+  void Quad(const Texture* texture, const DrawVertex v[4]);
+  void Flush();
+
+  /// Draws laid-out text; `toPixels` maps layout pixels (y down) to output pixels.
+  void Text(const TextLayout& layout, const Affine2D& toPixels, const Color& color);
+
+  TextureCache& textures() { return *textures_; }
+  GlyphAtlas& glyphs() { return *glyphs_; }
+  /// A 1x1 white texture (plain rectangles) and a soft round dot (default particle).
+  Texture* white() const { return white_; }
+  Texture* dot() const { return dot_; }
+
+  const RenderStats& stats() const { return stats_; }
+  void ResetStats() { stats_ = {}; }
+
+ private:
+  void Batch(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices, int indexCount);
+
+  SDL_Renderer* renderer_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<GlyphAtlas> glyphs_;
+  Texture* white_ = nullptr;
+  Texture* dot_ = nullptr;
+  PixelRect viewport_{};
+  std::vector<DrawVertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<int> slice_;
+  SDL_Texture* batchTexture_ = nullptr;
+  RenderStats stats_;
+  uint64_t generation_;
+  static inline RenderDevice* current_ = nullptr;
+  static inline uint64_t nextGeneration_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// Draws one frame of the scene on a device: frames the design's portrait view inside the
+// output (the camera's background colour fills the rest), draws the world drawables in
+// order (far z first, then sortingOrder, then enable order) and then the UI layers.
+// The backends own one and call Draw once per frame.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/DrawTypes.h"
+
+namespace eng {
+
+class RenderDevice;
+class Drawable;
+
+class SceneRenderer final {
+ public:
+  /// The rectangle of an output of w x h pixels that the game draws into: the whole output
+  /// unless it is wider than 9:16, then a centred portrait strip.
+  static PixelRect Framing(int outputW, int outputH);
+  /// Windows wider than this (width / height) are framed.
+  static constexpr float MAX_ASPECT = 9.0f / 16.0f;
+
+  /// Sets eng::Screen to the framing and draws the scene and the UI.
+  void Draw(RenderDevice& device);
+
+  /// Drawables drawn in the last frame.
+  int lastDrawn() const { return lastDrawn_; }
+
+ private:
+  struct Item {
+    float z;
+    int order;
+    uint64_t sequence;
+    Drawable* drawable;
+  };
+  std::vector<Item> items_;
+  int lastDrawn_ = 0;
+};
+
+}  // namespace eng

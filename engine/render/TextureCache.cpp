@@ -1,0 +1,148 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char a = s[s.size() - suffix.size() + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != suffix[i]) return false;
+  }
+  return true;
+}
+
+SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// SVG detail steps: sqrt(2) apart, so zooming causes few re-rasterisations.
+float StepUp(float scale) {
+  float s = 0.125f;
+  while (s < scale && s < 64.0f) s *= 1.41421356f;
+  return s;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+  for (auto& [name, t] : textures_)
+    if (t->sdl_) SDL_DestroyTexture(t->sdl_);
+}
+
+void TextureCache::Rasterise(Texture& t, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(t.svgData_.data(), static_cast<int>(t.svgData_.size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!s) return;
+  SDL_Texture* tex = Upload(renderer_, s);
+  if (tex) {
+    if (t.sdl_) SDL_DestroyTexture(t.sdl_);
+    t.sdl_ = tex;
+    t.rasterW_ = s->w;
+    t.rasterH_ = s->h;
+    ++svgRasters_;
+  }
+  SDL_FreeSurface(s);
+}
+
+void TextureCache::EnsureDetail(Texture* texture, float wantW, float wantH) {
+  if (!texture) return;
+  Texture& t = *texture;
+  if (!t.svg_ || !t.sdl_ || t.natural_.x <= 0 || t.natural_.y <= 0) return;
+  float need = std::max(wantW / t.natural_.x, wantH / t.natural_.y);
+  float have = static_cast<float>(t.rasterW_) / t.natural_.x;
+  if (need <= have * 1.25f) return;
+  float scale = std::min(StepUp(need), MAX_RASTER / std::max(t.natural_.x, t.natural_.y));
+  if (scale > have * 1.01f)
+    Rasterise(t, std::max(1, static_cast<int>(std::lround(t.natural_.x * scale))),
+              std::max(1, static_cast<int>(std::lround(t.natural_.y * scale))));
+}
+
+Texture* TextureCache::Get(const std::string& file, float wantW, float wantH) {
+  auto it = textures_.find(file);
+  if (it != textures_.end()) {
+    EnsureDetail(it->second.get(), wantW, wantH);
+    return it->second.get();
+  }
+
+  auto owned = std::make_unique<Texture>();
+  Texture& t = *owned;
+  textures_.emplace(file, std::move(owned));
+
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream ss;
+  if (in) ss << in.rdbuf();
+  ++filesLoaded_;
+  if (!in) {
+    std::fprintf(stderr, "picture %s: cannot be read\n", file.c_str());
+    return &t;
+  }
+  std::string data = ss.str();
+  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  t.svg_ = EndsWith(file, ".svg");
+  SDL_Surface* s = nullptr;
+  if (rw) s = t.svg_ ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+  if (rw) SDL_RWclose(rw);
+  if (!s) {
+    std::fprintf(stderr, "picture %s: cannot be decoded (%s)\n", file.c_str(), IMG_GetError());
+    return &t;
+  }
+  t.natural_ = {static_cast<float>(s->w), static_cast<float>(s->h)};
+  if (t.svg_) {
+    t.svgData_ = std::move(data);
+    float need = std::max(wantW / t.natural_.x, wantH / t.natural_.y);
+    if (need > 1.0f) {
+      SDL_FreeSurface(s);
+      float scale = std::min(StepUp(need), MAX_RASTER / std::max(t.natural_.x, t.natural_.y));
+      Rasterise(t, std::max(1, static_cast<int>(std::lround(t.natural_.x * scale))),
+                std::max(1, static_cast<int>(std::lround(t.natural_.y * scale))));
+      return &t;
+    }
+    ++svgRasters_;
+  }
+  t.sdl_ = Upload(renderer_, s);
+  t.rasterW_ = s->w;
+  t.rasterH_ = s->h;
+  SDL_FreeSurface(s);
+  return &t;
+}
+
+Texture* TextureCache::Procedural(const std::string& name, int w, int h,
+                                  const std::function<void(uint32_t*, int, int)>& fill) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second.get();
+  auto owned = std::make_unique<Texture>();
+  Texture& t = *owned;
+  textures_.emplace(name, std::move(owned));
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return &t;
+  SDL_LockSurface(s);
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0u);
+  fill(pixels.data(), w, h);
+  for (int y = 0; y < h; ++y)
+    std::copy_n(pixels.data() + static_cast<size_t>(y) * w, w,
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch));
+  SDL_UnlockSurface(s);
+  t.sdl_ = Upload(renderer_, s);
+  t.natural_ = {static_cast<float>(w), static_cast<float>(h)};
+  t.rasterW_ = w;
+  t.rasterH_ = h;
+  SDL_FreeSurface(s);
+  return &t;
+}
+
+}  // namespace eng

@@ -1,0 +1,140 @@
+#include "engine/render/TrailRenderer.h"
+
+#include <cstdio>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/resources/Fields.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+ZORVAN_COMPONENT(TrailRenderer);
+
+TrailRenderer::TrailRenderer() { SetMaxPoints(1024); }
+
+void TrailRenderer::SetMaxPoints(int n) {
+  n = std::max(2, n);
+  std::vector<Point> kept;
+  for (int i = std::max(0, count_ - n); i < count_; ++i) kept.push_back(At(i));
+  points_.assign(static_cast<size_t>(n), Point{});
+  first_ = 0;
+  count_ = static_cast<int>(kept.size());
+  for (int i = 0; i < count_; ++i) points_[i] = kept[i];
+  vertices_.reserve(static_cast<size_t>(n + 1) * 2);
+  indices_.reserve(static_cast<size_t>(n) * 6);
+}
+
+void TrailRenderer::Clear() {
+  first_ = 0;
+  count_ = 0;
+}
+
+Vec2 TrailRenderer::GetPosition(int i) const { return i >= 0 && i < count_ ? At(i).position : Vec2{}; }
+
+bool TrailRenderer::SetTexture(std::string_view path) { return texture_.Set(path); }
+
+void TrailRenderer::Push(Vec2 p, double now) {
+  const int cap = static_cast<int>(points_.size());
+  if (count_ == cap) {
+    first_ = (first_ + 1) % cap;
+    --count_;
+  }
+  points_[(first_ + count_) % cap] = {p, now};
+  ++count_;
+}
+
+void TrailRenderer::Expire(double now) {
+  while (count_ > 0 && now - At(0).born >= static_cast<double>(time)) {
+    first_ = (first_ + 1) % static_cast<int>(points_.size());
+    --count_;
+  }
+}
+
+void TrailRenderer::OnEnable() {
+  Drawable::OnEnable();
+  if (RenderDevice* dev = RenderDevice::Current()) texture_.Get(*dev);
+}
+
+void TrailRenderer::LateUpdate() {
+  double now = Time::time();
+  Expire(now);
+  if (!emitting) return;
+  Vec2 p = transform().position().xy();
+  if (count_ == 0 || Vec2::Distance(p, At(count_ - 1).position) >= minVertexDistance) Push(p, now);
+}
+
+void TrailRenderer::Read(const Fields& f) {
+  f.Get("time", time);
+  f.Get("minVertexDistance", minVertexDistance);
+  f.Get("width", widthMultiplier);
+  f.Get("widthStart", widthCurveStart);
+  f.Get("widthEnd", widthCurveEnd);
+  Gradient::Read(f, "colorGradient", colorGradient);
+  f.Get("emitting", emitting);
+  f.Get("sortingOrder", sortingOrder);
+  int maxPoints = 0;
+  f.Get("maxPoints", maxPoints);
+  if (maxPoints > 0) SetMaxPoints(maxPoints);
+  std::string tex;
+  f.Get("texture", tex);
+  if (!tex.empty() && !texture_.Set(tex))
+    std::fprintf(stderr, "%s: TrailRenderer: texture '%s' not found\n", f.file().c_str(), tex.c_str());
+}
+
+void TrailRenderer::Draw(const DrawContext& ctx) {
+  double now = Time::time();
+  Vec2 head = transform().position().xy();
+  bool withHead = emitting && (count_ == 0 || Vec2::Distance(head, At(count_ - 1).position) > 1e-4f);
+  const int n = count_ + (withHead ? 1 : 0);
+  if (n < 2 || time <= 0.0f) return;
+  const Texture* tex = nullptr;
+  if (!texture_.empty()) {
+    tex = texture_.Get(ctx.device);
+    if (!tex) return;
+  }
+  auto pointAt = [&](int i) { return i < count_ ? At(i).position : head; };
+  auto ageAt = [&](int i) {
+    double age = i < count_ ? now - At(i).born : 0.0;
+    return Mathf::Clamp01(static_cast<float>(age / time));
+  };
+
+  vertices_.clear();
+  indices_.clear();
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (int i = 0; i < n; ++i) {
+    Vec2 p = pointAt(i);
+    Vec2 prev = pointAt(i > 0 ? i - 1 : i), next = pointAt(i + 1 < n ? i + 1 : i);
+    Vec2 dir = (next - prev).Normalized();
+    if (dir.SqrLength() == 0.0f) dir = {1.0f, 0.0f};
+    Vec2 normal{-dir.y, dir.x};
+    float t = ageAt(i);
+    float w = widthMultiplier * Mathf::LerpUnclamped(widthCurveStart, widthCurveEnd, t) * 0.5f;
+    Color c = colorGradient.Evaluate(t);
+    float u = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+    for (int side = 0; side < 2; ++side) {
+      Vec2 wp = p + normal * (side == 0 ? w : -w);
+      Vec2 px = ctx.worldToPixels.Apply(wp);
+      DrawVertex d;
+      SetVertexColor(d, c);
+      d.x = px.x;
+      d.y = px.y;
+      d.u = u;
+      d.v = side == 0 ? 0.0f : 1.0f;
+      vertices_.push_back(d);
+      minX = std::min(minX, px.x), maxX = std::max(maxX, px.x);
+      minY = std::min(minY, px.y), maxY = std::max(maxY, px.y);
+    }
+    if (i > 0) {
+      int a = (i - 1) * 2, b = a + 1, cc = i * 2, dd = cc + 1;
+      indices_.insert(indices_.end(), {a, b, dd, a, dd, cc});
+    }
+  }
+  if (!ctx.Visible(minX, minY, maxX, maxY)) return;
+  ctx.device.Triangles(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#include "game/bridge/DesktopHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/JsonRecord.h"
+#include "engine/platform/Paths.h"
+#include "game/bridge/PellixAds.h"
+#include "game/bridge/PellixNative.h"
+
+std::string DesktopHost::EnvironmentLanguage() {
+  // POSIX order of precedence for the language of messages.
+  const char* value = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) {
+      value = v;
+      break;
+    }
+  }
+  if (!value) return {};
+  std::string code(value);
+  code = code.substr(0, code.find_first_of(".@"));
+  if (code == "C" || code == "POSIX") return {};
+  return code;
+}
+
+std::string DesktopHost::InvokeAds(int type, const std::string& msg) {
+  if (type == PellixAds::IA_REMOTE_SETTINGS) return Setting("remoteSettings", true);
+  return {};
+}
+
+std::string DesktopHost::InvokeNative(int type, const std::string& msg) {
+  switch (type) {
+    case PellixNative::IN_LANGUAGE:
+      return lang_.empty() ? EnvironmentLanguage() : lang_;
+    case PellixNative::IN_SHARE_LINK:
+      return Setting("shareLink", false);
+    case PellixNative::IN_SUBMIT_SCORE:
+      Record(type, "leaderboard", msg);
+      return {};
+    case PellixNative::IN_SHARE:
+      Record(type, "share", msg);
+      return {};
+    case PellixNative::IN_NOTIFICATION:
+      Record(type, "notification", msg);
+      return {};
+    default:
+      return {};
+  }
+}
+
+std::string DesktopHost::Setting(const char* key, bool wantObject) {
+  const std::string file = eng::Paths::InDataDir(SETTINGS_FILE);
+  if (!eng::Files::Exists(file)) return {};
+  std::string problem;
+  std::optional<std::string> text = eng::Files::ReadText(file, &problem);
+  std::optional<nlohmann::json> json;
+  if (text) json = eng::JsonRecord::Parse(*text, &problem);
+  if (json && !json->is_object()) problem = "not a JSON object";
+  const nlohmann::json* value = json && json->is_object() ? eng::JsonRecord::Find(*json, key) : nullptr;
+  if (value && wantObject && !value->is_object()) problem = std::string("\"") + key + "\" is not an object";
+  if (value && !wantObject && !value->is_string()) problem = std::string("\"") + key + "\" is not a text";
+  if (!problem.empty()) {
+    if (problem != lastSettingsProblem_)
+      std::fprintf(stderr, "desktop host: %s: %s; ignoring it\n", file.c_str(), problem.c_str());
+    lastSettingsProblem_ = problem;
+    return {};
+  }
+  lastSettingsProblem_.clear();
+  if (!value) return {};
+  return wantObject ? eng::JsonRecord::Dump(*value) : value->get<std::string>();
+}
+
+void DesktopHost::Record(int type, const char* kind, const std::string& msg) {
+  nlohmann::ordered_json line;
+  line["time"] = eng::Clock::UtcNow().Format("yyyy-MM-ddTHH:mm:ssZ");
+  line["code"] = type;
+  line["kind"] = kind;
+  // Keep the command as structured data when it is JSON, else as the text it was.
+  std::optional<nlohmann::json> parsed = eng::JsonRecord::Parse(msg);
+  if (parsed) line["message"] = *parsed;
+  else line["message"] = msg;
+  std::string error;
+  const std::string file = eng::Paths::InDataDir(RECORDS_FILE);
+  if (!eng::Files::AppendText(file, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", &error))
+    std::fprintf(stderr, "desktop host: cannot record the %s: %s\n", kind, error.c_str());
+}

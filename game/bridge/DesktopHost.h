@@ -1,0 +1,40 @@
+#pragma once
+// The host used when the game runs on the desktop. It stands in for the phone's plugin with
+// what a desktop has:
+//   119  the device language: the app's --lang, else the environment's locale (LC_ALL, then
+//        LC_MESSAGES, then LANG), as "de_DE" (encoding and modifier dropped; "C" and
+//        "POSIX" give the empty text);
+//   118  the share link: "shareLink" of <data dir>/desktop_host.json;
+//   113  the remote settings: the "remoteSettings" object of that file, when present;
+//   102, 107, 123  leaderboard submissions, shares and notifications are appended, one JSON
+//        object per line, to <data dir>/desktop_services.jsonl;
+// and answers everything else with the empty text. The settings file is read at each
+// request, so it can be edited while the game runs; a broken one is reported (once per
+// distinct problem) and read as absent.
+
+#include <string>
+
+#include "game/bridge/HostPlugin.h"
+
+class DesktopHost final : public HostPlugin {
+ public:
+  static constexpr const char* SETTINGS_FILE = "desktop_host.json";
+  static constexpr const char* RECORDS_FILE = "desktop_services.jsonl";
+
+  /// `langOverride`: the app's --lang (empty: ask the environment).
+  explicit DesktopHost(std::string langOverride = {}) : lang_(std::move(langOverride)) {}
+
+  bool present() const override { return true; }
+  std::string InvokeAds(int type, const std::string& msg) override;
+  std::string InvokeNative(int type, const std::string& msg) override;
+
+  /// The environment's locale as a language code ("de_DE.UTF-8" -> "de_DE").
+  static std::string EnvironmentLanguage();
+
+ private:
+  std::string Setting(const char* key, bool wantObject);
+  void Record(int type, const char* kind, const std::string& msg);
+
+  std::string lang_;
+  std::string lastSettingsProblem_;
+};

@@ -1,0 +1,84 @@
+#include "game/effects/EffectWidget.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/resources/Fields.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
+#include "game/race/GameDrift.h"
+#include "game/track/Res.h"
+
+ZORVAN_COMPONENT(EffectWidget);
+
+std::deque<EffectWidget*> EffectWidget::cacheNormalSmokes;
+std::deque<EffectWidget*> EffectWidget::cacheSandSmokes;
+std::deque<EffectWidget*> EffectWidget::cacheIceSmokes;
+
+namespace {
+std::deque<EffectWidget*>* PoolOf(int type) {
+  switch (type) {
+    case EffectWidget::NORMAL_SMOKE: return &EffectWidget::cacheNormalSmokes;
+    case EffectWidget::SAND_SMOKE: return &EffectWidget::cacheSandSmokes;
+    case EffectWidget::ICE_SMOKE: return &EffectWidget::cacheIceSmokes;
+    default: return nullptr;
+  }
+}
+const char* TemplateOf(int type) {
+  switch (type) {
+    case EffectWidget::NORMAL_SMOKE: return Res::GAME_EFFECT_NORMAL_SMOKE;
+    case EffectWidget::SAND_SMOKE: return Res::GAME_EFFECT_SAND_SMOKE;
+    case EffectWidget::ICE_SMOKE: return Res::GAME_EFFECT_ICE_SMOKE;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+void EffectWidget::Read(const eng::Fields& f) { f.Get("mType", mType); }
+
+EffectWidget* EffectWidget::CreateEffect(eng::GameObject* parent, eng::Vec3 bornPos, int newType) {
+  std::deque<EffectWidget*>* pool = PoolOf(newType);
+  if (!pool) return nullptr;
+  EffectWidget* e = nullptr;
+  if (!pool->empty()) {
+    e = pool->front();
+    pool->pop_front();
+  } else {
+    eng::GameObject* go = eng::Resources::Instantiate(TemplateOf(newType), parent);
+    e = go ? go->GetComponent<EffectWidget>() : nullptr;
+    if (!e) return nullptr;
+  }
+  eng::GameObject* go = e->gameObject();
+  go->SetParent(parent, false);
+  go->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+  go->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+  go->transform().SetLocalPosition(bornPos);
+  go->SetActive(true);
+  if (auto* ps = go->GetComponent<eng::ParticleSystem>()) ps->Play();
+  return e;
+}
+
+void EffectWidget::ForgetPools() {
+  cacheNormalSmokes.clear();
+  cacheSandSmokes.clear();
+  cacheIceSmokes.clear();
+}
+
+void EffectWidget::OnEnable() { goClear = false; }
+
+void EffectWidget::Clear(bool) {
+  if (GameDrift::main) gameObject()->SetParent(GameDrift::main->gameObject(), true);
+  // The puffs already out stay where they are and fade; no new ones follow the car.
+  if (auto* ps = GetComponent<eng::ParticleSystem>()) ps->Stop(false);
+  goClear = true;
+  countTim = mType == ICE_SMOKE ? 2.0f : (mType == NORMAL_SMOKE || mType == SAND_SMOKE) ? 3.0f : 0.0f;
+}
+
+void EffectWidget::Update() {
+  if (!goClear) return;
+  countTim -= eng::Time::deltaTime();
+  if (countTim > 0.0f) return;
+  goClear = false;
+  gameObject()->SetActive(false);
+  if (std::deque<EffectWidget*>* pool = PoolOf(mType)) pool->push_back(this);
+}

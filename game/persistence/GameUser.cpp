@@ -1,0 +1,144 @@
+#include "game/persistence/GameUser.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/platform/JsonRecord.h"
+#include "game/persistence/Storage.h"
+#include "game/race/InitScript.h"
+#include "game/track/Levels.h"
+
+using eng::JsonRecord;
+
+GameUser& GameUser::Instance() {
+  static GameUser instance;
+  return instance;
+}
+
+void GameUser::SetInstance(GameUser user) { Instance() = std::move(user); }
+
+nlohmann::ordered_json GameUser::ToJson() const {
+  nlohmann::ordered_json j;
+  j["guideStep"] = guideStep;
+  j["alreadyRate"] = alreadyRate;
+  j["gameMode"] = static_cast<int32_t>(gameMode);
+  j["lastRecord"] = lastRecord;
+  j["bestRecord"] = bestRecord;
+  nlohmann::ordered_json runs = nlohmann::ordered_json::array();
+  for (const DataRecords& r : dataRecordsList) {
+    nlohmann::ordered_json e;
+    e["dateStr"] = r.dateStr;
+    e["score"] = r.score;
+    runs.push_back(std::move(e));
+  }
+  j["dataRecordsList"] = std::move(runs);
+  j["curLevel"] = curLevel;
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  for (const LevelRecords& r : levelRecordsList) {
+    nlohmann::ordered_json e;
+    e["levelIndex"] = r.levelIndex;
+    e["levelRank"] = r.levelRank;
+    e["levelDataStr"] = r.levelDataStr;
+    levels.push_back(std::move(e));
+  }
+  j["levelRecordsList"] = std::move(levels);
+  j["dateStr"] = dateStr;
+  j["keepPlayTims"] = keepPlayTims;
+  j["curCar"] = curCar;
+  j["keepCars"] = keepCars;
+  j["hasShowCars"] = hasShowCars;
+  j["hasShowMode"] = hasShowMode;
+  j["keepStars"] = keepStars;
+  j["version"] = version;
+  return j;
+}
+
+GameUser GameUser::FromJson(const nlohmann::json& j) {
+  GameUser u;
+  JsonRecord::Read(j, "guideStep", u.guideStep);
+  JsonRecord::Read(j, "alreadyRate", u.alreadyRate);
+  int32_t mode = u.gameMode;
+  if (JsonRecord::Read(j, "gameMode", mode) && (mode == GameDrift::LEVEL || mode == GameDrift::ENDLESS))
+    u.gameMode = static_cast<GameDrift::GameMode>(mode);
+  JsonRecord::Read(j, "lastRecord", u.lastRecord);
+  JsonRecord::Read(j, "bestRecord", u.bestRecord);
+  JsonRecord::ReadList(j, "dataRecordsList", u.dataRecordsList,
+                       [](const nlohmann::json& e, DataRecords& r) {
+                         JsonRecord::Read(e, "dateStr", r.dateStr);
+                         JsonRecord::Read(e, "score", r.score);
+                       });
+  JsonRecord::Read(j, "curLevel", u.curLevel);
+  if (const nlohmann::json* list = JsonRecord::Find(j, "levelRecordsList"); list && list->is_array()) {
+    // Entry i belongs to level i, so a malformed entry is kept as a fresh record in its place
+    // rather than dropped, which would shift every later level.
+    for (const nlohmann::json& e : *list) {
+      LevelRecords r(static_cast<int32_t>(u.levelRecordsList.size()));
+      JsonRecord::Read(e, "levelIndex", r.levelIndex);
+      JsonRecord::Read(e, "levelRank", r.levelRank);
+      JsonRecord::Read(e, "levelDataStr", r.levelDataStr);
+      u.levelRecordsList.push_back(std::move(r));
+    }
+  }
+  JsonRecord::Read(j, "dateStr", u.dateStr);
+  JsonRecord::Read(j, "keepPlayTims", u.keepPlayTims);
+  JsonRecord::Read(j, "curCar", u.curCar);
+  JsonRecord::Read(j, "keepCars", u.keepCars);
+  JsonRecord::Read(j, "hasShowCars", u.hasShowCars);
+  JsonRecord::Read(j, "hasShowMode", u.hasShowMode);
+  JsonRecord::Read(j, "keepStars", u.keepStars);
+  JsonRecord::Read(j, "version", u.version);
+  return u;
+}
+
+bool GameUser::ReadFromLocal() {
+  std::string stored = Storage::ReadConfig(Storage::TypeInfos, "");
+  profileFound_ = false;
+  if (stored.empty()) {
+    Instance().CheckCompatible();
+    return false;
+  }
+  std::string error;
+  std::optional<nlohmann::json> json = JsonRecord::Parse(stored, &error);
+  if (!json || !json->is_object()) {
+    std::fprintf(stderr, "profile: the stored profile (preference \"%s\") is %s; starting with a new profile\n",
+                 Storage::ValueKey(Storage::TypeInfos).c_str(),
+                 json ? "not a JSON object" : ("not valid JSON: " + error).c_str());
+    SetInstance(GameUser{});
+    Instance().CheckCompatible();
+    return false;
+  }
+  SetInstance(FromJson(*json));
+  Instance().CheckCompatible();
+  profileFound_ = true;
+  return true;
+}
+
+bool GameUser::Save() {
+  // Dumped straight from the ordered form, so the stored keys keep the field order.
+  std::string text = Instance().ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return Storage::WriteConfig(Storage::TypeInfos, text);
+}
+
+void GameUser::CheckCompatible() { CheckCompatible(Levels::LevelInfos().size()); }
+
+void GameUser::CheckCompatible(size_t levelCount) {
+  std::optional<size_t> firstAdded;
+  for (size_t i = levelRecordsList.size(); i < levelCount; ++i) {
+    if (!firstAdded) firstAdded = i;
+    levelRecordsList.emplace_back(static_cast<int32_t>(i));
+  }
+  if (firstAdded && *firstAdded > 0 && levelRecordsList[*firstAdded - 1].levelRank >= 0) {
+    gameMode = GameDrift::LEVEL;
+    curLevel = static_cast<int32_t>(*firstAdded);
+  }
+  if (keepCars.empty()) keepCars.push_back(curCar);
+  if (version != InitScript::version) {
+    version = InitScript::version;
+    Save();
+  }
+}
+
+void GameUser::InsertDataRecord(DataRecords record) {
+  dataRecordsList.insert(dataRecordsList.begin(), std::move(record));
+  if (dataRecordsList.size() > MAX_DATA_RECORDS) dataRecordsList.resize(MAX_DATA_RECORDS);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The built-in driver (--autoplay): plays the player's car like a careful player, through
+// the same touch input a finger uses. It puts a finger down once the car is on the arc of
+// its next post, and lifts it after the post's exit as soon as the car's direction of
+// motion lines up with the road beyond the arc. It never touches the car's state.
+// Its Update must run before the race driver's, so a press reaches the car in the same frame;
+// create its object before the race driver's.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class LoadWidget;
+
+class AutoDriver final : public eng::Component {
+ public:
+  /// Finger id of the driver's touches (far from real fingers and the emulated ones).
+  static constexpr int FINGER_ID = 77;
+  /// Degrees before alignment at which the finger lifts (the heading still catches up).
+  float releaseLead = 0.0f;
+
+  bool holding() const { return holding_; }
+  int presses() const { return presses_; }
+
+  void Update() override;
+  void OnDisable() override;
+  void Read(const eng::Fields& f) override;
+
+ private:
+  void Press();
+  void Lift();
+  bool holding_ = false;
+  int presses_ = 0;
+  LoadWidget* arc_ = nullptr;
+};

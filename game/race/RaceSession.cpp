@@ -1,0 +1,104 @@
+#include "game/race/RaceSession.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/app/Application.h"
+#include "engine/app/RunReport.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/time/Time.h"
+#include "game/race/GameDrift.h"
+#include "game/track/SegmentWidget.h"
+#include "game/track/Segments.h"
+#include "game/ui/race/GamePanel.h"
+#include "game/vehicles/AE86Widget.h"
+
+ZORVAN_COMPONENT(RaceSession);
+
+void RaceSession::Start() { NextRace(); }
+
+void RaceSession::NextRace() {
+  GameDrift* race = GameDrift::main;
+  if (!race) return;
+  eng::Time::SetTimeScale(1.0f);
+  if (GamePanel::selfInstance) GamePanel::selfInstance->ResetRun();
+  // A run that ended counts as finished for the next ENDLESS line-up, as the result screen
+  // would have marked it.
+  if (races > 0) race->hasFinishEndless = true;
+  race->GameInit();
+  ++races;
+  result = "running";
+  ending_ = false;
+  StartRoutine("countdown", CountDown());
+}
+
+eng::Routine RaceSession::CountDown() {
+  co_await eng::WaitRealSeconds(countdown);
+  if (GameDrift::main) GameDrift::main->GameStart();
+}
+
+eng::Routine RaceSession::AfterEnd() {
+  co_await eng::WaitRealSeconds(afterEnd);
+  if (quitOnEnd) {
+    if (eng::Application* app = eng::Application::Current()) app->Quit();
+    co_return;
+  }
+  NextRace();
+}
+
+void RaceSession::Update() {
+  GameDrift* race = GameDrift::main;
+  GamePanel* hud = GamePanel::selfInstance;
+  if (!race) return;
+  if (AE86Widget* car = race->mAE86; car && car->curSegment) {
+    int level = car->curSegment->bodyIndex;
+    if (race->gameMode == GameDrift::ENDLESS && level >= 0 && level < Segments::TOTAL_LEVEL_NUM) {
+      if (level == 0 && (difficultySeen >> (Segments::TOTAL_LEVEL_NUM - 1)) & 1u)
+        difficultyWrapped = true;
+      difficultyLevel = level;
+      difficultyMax = std::max(difficultyMax, level);
+      difficultySeen |= 1u << level;
+    }
+  }
+  if (ending_ || !hud || !hud->isEnd) return;
+  ending_ = true;
+  result = hud->endSuccess ? "finish" : "crash";
+  StartRoutine("afterEnd", AfterEnd());
+}
+
+void RaceSession::Report() const {
+  GameDrift* race = GameDrift::main;
+  GamePanel* hud = GamePanel::selfInstance;
+  eng::RunReport::Set("result", result);
+  eng::RunReport::Set("races", races);
+  eng::RunReport::Set("checkpoints", hud ? hud->nowScore : 0);
+  eng::RunReport::Set("perfects", hud ? hud->perfectTotal : 0);
+  eng::RunReport::Set("difficulty_level", difficultyLevel);
+  eng::RunReport::Set("difficulty_max", difficultyMax);
+  eng::RunReport::Set("difficulty_levels_seen", std::popcount(difficultySeen));
+  eng::RunReport::Set("difficulty_wrapped", difficultyWrapped);
+  eng::RunReport::Set("live_segments_max", GameDrift::liveSegmentsMax);
+  if (!race) return;
+  AE86Widget* me = race->mAE86;
+  eng::RunReport::Set("cars", static_cast<int>(race->allAE86s.size()));
+  eng::RunReport::Set("posts_passed", me ? me->towingIndex : 0);
+  eng::RunReport::Set("posts_total", static_cast<int>(race->mTowings.size()));
+  eng::RunReport::Set("speed_level", me ? me->mLevel : 0);
+  eng::RunReport::Set("crashes", me ? me->crashCount : 0);
+  int rank = 0;
+  for (size_t i = 0; i < race->allAE86s.size(); ++i)
+    if (race->allAE86s[i] == me) rank = static_cast<int>(i) + 1;
+  eng::RunReport::Set("rank", rank);
+  int aiCrashes = 0, aiRevives = 0, aiFinished = 0, aiPosts = 0;
+  for (AE86Widget* c : race->allAE86s) {
+    if (c == me) continue;
+    aiCrashes += c->crashCount;
+    aiRevives += c->reviveCount;
+    aiFinished += c->finishCount;
+    aiPosts = std::max(aiPosts, c->towingIndex);
+  }
+  eng::RunReport::Set("ai_crashes", aiCrashes);
+  eng::RunReport::Set("ai_revives", aiRevives);
+  eng::RunReport::Set("ai_finished", aiFinished);
+  eng::RunReport::Set("ai_posts_max", aiPosts);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Runs races one after another straight from the command line, before (and besides) the
+// menus: prepares a race, counts down, starts it, and when the run ends prepares the next one
+// (or, in a headless run, ends the program so the report tells how the race went). Keeps the
+// figures of the run's report.
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+class RaceSession final : public eng::Component {
+ public:
+  /// Real seconds between a race being prepared and its start.
+  float countdown = 3.0f;
+  /// Real seconds between the end of a run and the next race (or the end of the program).
+  float afterEnd = 1.0f;
+  /// End the program when the first run ends instead of racing again.
+  bool quitOnEnd = false;
+
+  // The latest run's figures.
+  std::string result = "running";
+  int races = 0;
+  int difficultyLevel = 0;
+  int difficultyMax = 0;
+  /// Distinct ENDLESS difficulty levels the player's car has driven on (a bit per level).
+  unsigned difficultySeen = 0;
+  /// The player came back to level 0 after having driven on the last level.
+  bool difficultyWrapped = false;
+
+  /// Prepares a race and starts the countdown.
+  void NextRace();
+  /// Adds the run's keys to the report.
+  void Report() const;
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  eng::Routine CountDown();
+  eng::Routine AfterEnd();
+  bool ending_ = false;
+};

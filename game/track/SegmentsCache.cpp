@@ -1,0 +1,100 @@
+// The segment cache and the laying of segments (the rest of Segments is in Segments.cpp).
+#include <iostream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
+#include "game/track/SegmentWidget.h"
+#include "game/track/Segments.h"
+
+namespace {
+// The container the cache was filled under; a new scene brings a new one.
+eng::GameObject* cachedUnder = nullptr;
+
+SegmentWidget* MakeCopy(const std::string& path) {
+  eng::GameObject* copy = eng::Resources::Instantiate(path, Segments::segCotain);
+  if (!copy) return nullptr;
+  SegmentWidget* seg = copy->GetComponent<SegmentWidget>();
+  if (!seg) {
+    std::cerr << path << ": the template has no SegmentWidget on its root\n";
+    eng::Scene::Current().DestroyImmediate(copy);
+    return nullptr;
+  }
+  seg->prefabPath = path;
+  copy->SetActive(false);
+  return seg;
+}
+}  // namespace
+
+void Segments::initResource() {
+  segCotain = eng::Scene::Current().FindObject("segCotain", true);
+  if (!segCotain) {
+    std::cerr << "the scene has no \"segCotain\" object: segments cannot be cached\n";
+    return;
+  }
+  if (segCotain != cachedUnder) {
+    allSingleSeg.clear();
+    cachedUnder = segCotain;
+  }
+  // Copies are made while the container is inactive, so that none of them wakes up only to
+  // be put to sleep again.
+  bool wasActive = segCotain->activeSelf();
+  segCotain->SetActive(false);
+  CacheSegs({segStart, segEnd, segLevelUp, segSwitch});
+  CacheSegs(std::vector<std::string>(segHeads.begin(), segHeads.end()));
+  segCotain->SetActive(wasActive);
+}
+
+void Segments::CacheSegs(const std::vector<std::string>& segPaths) {
+  if (!segCotain) return;
+  for (const auto& p : segPaths) {
+    std::string folder = p.substr(0, p.rfind('/') == std::string::npos ? 0 : p.rfind('/'));
+    for (const auto& path : eng::Resources::ListTemplates(folder)) {
+      if (allSingleSeg.count(path)) continue;
+      if (SegmentWidget* seg = MakeCopy(path)) allSingleSeg[path] = {seg};
+    }
+  }
+}
+
+std::vector<SegmentWidget*> Segments::LoadSegs(SegmentWidget* preSeg, const std::vector<std::string>& paths) {
+  std::vector<SegmentWidget*> result;
+  eng::Vec3 start{0, 0, 0};
+  int a = TouchBase::Up;
+  if (preSeg) {
+    a = ((preSeg->nextArrowType + preSeg->arrowType - 2) % 4 + 4) % 4 + 1;
+    if (preSeg->lastPoint) start = preSeg->lastPoint->position();
+  }
+  for (const auto& path : paths) {
+    auto it = allSingleSeg.find(path);
+    if (it == allSingleSeg.end()) {
+      std::cerr << path << ": not a cached segment; the track skips it\n";
+      continue;
+    }
+    SegmentWidget* seg = nullptr;
+    for (SegmentWidget* c : it->second)
+      if (!c->gameObject()->activeSelf()) {
+        seg = c;
+        break;
+      }
+    if (!seg) {
+      seg = MakeCopy(path);
+      if (!seg) continue;
+      it->second.push_back(seg);
+    }
+    seg->arrowType = static_cast<TouchBase::ArrowType>(a);
+    seg->transform().SetPosition(start);
+    seg->transform().SetLocalEulerAngles({0, 0, 90.0f - 90.0f * static_cast<float>(a)});
+    seg->UpdatePosition(start);
+    seg->gameObject()->SetActive(true);
+    result.push_back(seg);
+    a = ((seg->nextArrowType + seg->arrowType - 2) % 4 + 4) % 4 + 1;
+    if (seg->lastPoint) start = seg->lastPoint->position();
+  }
+  return result;
+}
+
+std::vector<SegmentWidget*> Segments::RandomSeg(SegmentWidget* preSeg) { return LoadSegs(preSeg, NextSegPaths()); }
+
+void Segments::RecycleSegment(SegmentWidget* segWidget) {
+  if (segWidget) RecyclePath(segWidget->bodyIndex, segWidget->prefabPath);
+}

@@ -1,0 +1,341 @@
+// Trigger contacts: enter/stay/exit counting, dispatch after the step, activation and
+// deactivation, and what each side receives.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/resources/Fields.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+/// Writes "<object>:<event>:<other object>" for every trigger hook it receives.
+class Recorder : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerEnter2D(Collider2D* o) override { Note("enter", o); }
+  void OnTriggerStay2D(Collider2D* o) override { Note("stay", o); }
+  void OnTriggerExit2D(Collider2D* o) override { Note("exit", o); }
+
+ private:
+  void Note(const char* what, Collider2D* o) {
+    log->push_back(gameObject()->name() + ":" + what + ":" + o->gameObject()->name());
+  }
+};
+
+class PhysicsTriggerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Scene::Current().Clear();
+    RoutineScheduler::Instance().Clear();
+    Physics::Reset();
+    Time::Reset();
+  }
+  void TearDown() override {
+    Scene::Current().Clear();
+    Physics::Reset();
+  }
+
+  GameObject* Obj(const std::string& name, Vec2 pos, GameObject* parent = nullptr) {
+    GameObject* g = Scene::Current().CreateObject(name, parent);
+    g->transform().SetPosition({pos.x, pos.y, 0.0f});
+    g->AddComponent<Recorder>()->log = &log;
+    return g;
+  }
+  /// A moving body with a box trigger (a car: 0.8 x 1.6).
+  GameObject* Car(const std::string& name, Vec2 pos) {
+    GameObject* g = Obj(name, pos);
+    g->AddComponent<Rigidbody2D>();
+    g->AddComponent<BoxCollider2D>()->SetSize({0.8f, 1.6f});
+    return g;
+  }
+  GameObject* StaticBox(const std::string& name, Vec2 pos, Vec2 size) {
+    GameObject* g = Obj(name, pos);
+    g->AddComponent<BoxCollider2D>()->SetSize(size);
+    return g;
+  }
+  void Step() { Physics::Step(DT); }
+  /// The events since the last call, sorted (the order of the two sides is not the point).
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(log);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  int Count(const std::vector<std::string>& v, const std::string& s) {
+    return static_cast<int>(std::count(v.begin(), v.end(), s));
+  }
+
+  std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(PhysicsTriggerTest, EnterOnceAndExitOnLastAcrossPolylineSegments) {
+  // A zigzag border: the car overlaps several of its segments at once.
+  GameObject* edge = Obj("edge", {0, 0});
+  std::vector<Vec2> zigzag;
+  for (int i = 0; i <= 40; ++i) zigzag.push_back({-10.0f + 0.5f * i, (i % 2) ? 0.2f : -0.2f});
+  edge->AddComponent<EdgeCollider2D>()->SetPoints(zigzag);
+  GameObject* car = Car("car", {-12, 0});
+  Step();
+  EXPECT_TRUE(Take().empty());
+
+  auto* rb = car->GetComponent<Rigidbody2D>();
+  rb->Teleport({-5, 0});
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:enter:edge", "edge:enter:car"}));
+  // Sliding along, the set of touching segments changes; the pair stays one contact.
+  for (float x = -5.0f; x < 5.0f; x += 0.3f) {
+    rb->SetPosition({x, 0.1f});
+    Step();
+    EXPECT_EQ(Take(), (Log{"car:stay:edge", "edge:stay:car"})) << "at x " << x;
+  }
+  rb->SetPosition({5, 3});
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:exit:edge", "edge:exit:car"}));
+  Step();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Physics::contactCount(), 0u);
+}
+
+TEST_F(PhysicsTriggerTest, StayEveryStepButNotInTheStepOfTheEnter) {
+  StaticBox("box", {0, 0}, {2, 2});
+  Car("car", {0, 0.5f});
+  Step();
+  EXPECT_EQ(Take(), (Log{"box:enter:car", "car:enter:box"}));
+  for (int i = 0; i < 3; ++i) {
+    Step();
+    EXPECT_EQ(Take(), (Log{"box:stay:car", "car:stay:box"}));
+  }
+  // A frozen frame (time scale 0) steps nothing and reports nothing.
+  Physics::Step(0.0f);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Physics::lastSubSteps(), 0);
+}
+
+TEST_F(PhysicsTriggerTest, WhatReportsAndWhatDoesNot) {
+  // Two fixed colliders never touch; two bodies do; a pair of non-triggers reports nothing.
+  StaticBox("a", {0, 0}, {2, 2});
+  StaticBox("b", {0.5f, 0}, {2, 2});
+  Car("c1", {20, 0});
+  Car("c2", {20.3f, 0});
+  GameObject* solid1 = Car("s1", {40, 0});
+  GameObject* solid2 = Car("s2", {40.3f, 0});
+  solid1->GetComponent<BoxCollider2D>()->SetIsTrigger(false);
+  solid2->GetComponent<BoxCollider2D>()->SetIsTrigger(false);
+  Step();
+  EXPECT_EQ(Take(), (Log{"c1:enter:c2", "c2:enter:c1"}));
+  // One side a trigger is enough.
+  solid2->GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+  Step();
+  Log l = Take();
+  EXPECT_EQ(Count(l, "s1:enter:s2"), 1);
+  EXPECT_EQ(Count(l, "s2:enter:s1"), 1);
+}
+
+TEST_F(PhysicsTriggerTest, EveryComponentOfTheObjectHearsIt) {
+  GameObject* box = StaticBox("box", {0, 0}, {2, 2});
+  box->AddComponent<Recorder>()->log = &log;
+  Car("car", {0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Log{"box:enter:car", "box:enter:car", "car:enter:box"}));
+}
+
+/// Moves its own body far away from inside the enter callback (the world would be locked
+/// if dispatch ran during the Box2D step).
+class MoveOnEnter : public Component {
+ public:
+  int enters = 0, exits = 0;
+  void OnTriggerEnter2D(Collider2D*) override {
+    ++enters;
+    GetComponent<Rigidbody2D>()->SetPosition({100, 100});
+    gameObject()->transform().SetEulerAngles({0, 0, 45});
+    // Adding shapes from a callback is allowed too; they join at the next step.
+    Scene::Current().CreateObject("late")->AddComponent<CircleCollider2D>();
+  }
+  void OnTriggerExit2D(Collider2D*) override { ++exits; }
+};
+
+TEST_F(PhysicsTriggerTest, CallbacksMayMoveBodiesBecauseDispatchFollowsTheStep) {
+  StaticBox("box", {0, 0}, {2, 2});
+  GameObject* car = Car("car", {0, 0});
+  auto* mover = car->AddComponent<MoveOnEnter>();
+  Step();
+  EXPECT_EQ(mover->enters, 1);
+  EXPECT_EQ(car->transform().position().xy(), (Vec2{100, 100}));
+  Step();
+  EXPECT_EQ(mover->exits, 1);
+  EXPECT_EQ(Physics::colliderCount(), 3u);
+}
+
+TEST_F(PhysicsTriggerTest, DeactivationEndsContactsAtOnceAndTheSurvivorHearsIt) {
+  StaticBox("box", {0, 0}, {2, 2});
+  GameObject* car = Car("car", {0, 0});
+  Step();
+  Take();
+
+  car->SetActive(false);
+  // Delivered during SetActive, without a step; the inactive car gets nothing.
+  EXPECT_EQ(Take(), (Log{"box:exit:car"}));
+  Step();
+  EXPECT_TRUE(Take().empty());
+
+  car->SetActive(true);
+  EXPECT_TRUE(Take().empty());  // joins at the next step
+  Step();
+  EXPECT_EQ(Take(), (Log{"box:enter:car", "car:enter:box"}));
+
+  // A collider switched off on an object that stays active: both sides hear the exit.
+  car->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  Log l = Take();
+  EXPECT_EQ(Count(l, "box:exit:car"), 1);
+  EXPECT_EQ(Count(l, "car:exit:box"), 1);
+  EXPECT_EQ(l.size(), 2u);
+}
+
+TEST_F(PhysicsTriggerTest, DestroyedObjectLeavesCleanly) {
+  GameObject* box = StaticBox("box", {0, 0}, {2, 2});
+  GameObject* car = Car("car", {0, 0});
+  Step();
+  Take();
+  Scene::Current().Destroy(box);
+  Scene::Current().Flush();
+  EXPECT_EQ(Take(), (Log{"car:exit:box"}));
+  Step();
+  Step();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Physics::colliderCount(), 1u);
+  Scene::Current().Destroy(car);
+  Scene::Current().Flush();
+  EXPECT_EQ(Physics::colliderCount(), 0u);
+  EXPECT_EQ(Physics::bodyCount(), 0u);
+}
+
+/// Deactivates another object when it enters anything.
+class DeactivateOnEnter : public Component {
+ public:
+  GameObject* victim = nullptr;
+  void OnTriggerEnter2D(Collider2D*) override {
+    if (victim) victim->SetActive(false);
+  }
+};
+
+TEST_F(PhysicsTriggerTest, DeactivatingFromACallbackKeepsEveryPairConsistent) {
+  // The car enters a and b in the same step; a's handler deactivates b before b's enter
+  // would be delivered. Nobody hears of b's contact, and no exit comes without an enter.
+  GameObject* a = StaticBox("a", {0, 0}, {2, 2});
+  GameObject* b = StaticBox("b", {0, 0.5f}, {2, 2});
+  a->AddComponent<DeactivateOnEnter>()->victim = b;
+  Car("car", {0, 0});
+  Step();
+  Log l = Take();
+  int enters = Count(l, "car:enter:b"), exits = Count(l, "car:exit:b");
+  EXPECT_EQ(enters, exits) << "b's contact must be told whole or not at all";
+  EXPECT_EQ(Count(l, "car:enter:a"), 1);
+  EXPECT_EQ(Count(l, "b:exit:car"), 0);
+  Step();
+  l = Take();
+  EXPECT_EQ(Count(l, "car:stay:a"), 1);
+  EXPECT_EQ(Count(l, "car:stay:b") + Count(l, "car:exit:b") + Count(l, "car:enter:b"), 0);
+}
+
+TEST_F(PhysicsTriggerTest, ChildCollidersMoveWithTheirBody) {
+  StaticBox("box", {5, 0}, {1, 1});
+  GameObject* car = Obj("car", {0, 0});
+  car->AddComponent<Rigidbody2D>();
+  GameObject* nose = Obj("nose", {0, 0}, car);
+  nose->transform().SetLocalPosition({0, 2, 0});
+  nose->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+  Step();
+  EXPECT_TRUE(Take().empty());
+  // Turned to face +x, the nose (2 ahead) reaches the box at x = 5 from x = 3.
+  car->transform().SetPosition({3, 0, 0});
+  car->transform().SetEulerAngles({0, 0, -90});
+  Step();
+  EXPECT_EQ(Take(), (Log{"box:enter:nose", "nose:enter:box"}));
+  EXPECT_EQ(nose->GetComponent<CircleCollider2D>()->attachedRigidbody(),
+            car->GetComponent<Rigidbody2D>());
+
+  // Without its body, the nose is fixed in the world: fixed against fixed reports nothing.
+  car->GetComponent<Rigidbody2D>()->SetEnabled(false);
+  EXPECT_EQ(nose->GetComponent<CircleCollider2D>()->attachedRigidbody(), nullptr);
+  Step();
+  EXPECT_EQ(Take(), (Log{"box:exit:nose", "nose:exit:box"}));
+}
+
+TEST_F(PhysicsTriggerTest, FixedCollidersFollowTheirObject) {
+  GameObject* parent = Scene::Current().CreateObject("segment");
+  GameObject* gate = StaticBox("gate", {0, 0}, {1, 1});
+  gate->SetParent(parent);
+  Car("car", {10, 0});
+  Step();
+  EXPECT_TRUE(Take().empty());
+  parent->transform().SetPosition({10, 0, 0});  // an ancestor moves
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:enter:gate", "gate:enter:car"}));
+  // Scaled to nothing it touches nothing (and nothing aborts).
+  gate->transform().SetLocalScale({0, 0, 1});
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:exit:gate", "gate:exit:car"}));
+  gate->transform().SetLocalScale({1, 1, 1});
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:enter:gate", "gate:enter:car"}));
+  // Growing the shape of a touching collider keeps the contact.
+  gate->GetComponent<BoxCollider2D>()->SetSize({3, 3});
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:stay:gate", "gate:stay:car"}));
+}
+
+TEST_F(PhysicsTriggerTest, PolylinePointsTooCloseAreDroppedNotFatal) {
+  std::vector<Vec2> pts{{-3, 0}, {-3.001f, 0}, {-1, 0}, {-1, 0}, {-0.999f, 0.001f}, {3, 0}};
+  EXPECT_EQ(EdgeCollider2D::CleanPoints(pts),
+            (std::vector<Vec2>{{-3, 0}, {-1, 0}, {3, 0}}));
+  GameObject* edge = Obj("edge", {0, 0});
+  edge->AddComponent<EdgeCollider2D>()->SetPoints(pts);
+  // Degenerate lines take no part.
+  Obj("dot", {0, 0})->AddComponent<EdgeCollider2D>()->SetPoints({{0, 0}, {0.001f, 0}});
+  Obj("none", {0, 0})->AddComponent<EdgeCollider2D>()->SetPoints({});
+  Car("car", {0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:enter:edge", "edge:enter:car"}));
+}
+
+TEST_F(PhysicsTriggerTest, CollidersReadTheirTemplateFields) {
+  auto& reg = ComponentRegistry::Instance();
+  for (const char* n : {"BoxCollider2D", "CircleCollider2D", "EdgeCollider2D", "Rigidbody2D"})
+    EXPECT_TRUE(reg.Has(n)) << n;
+
+  nlohmann::json j = {{"isTrigger", false}, {"offset", {1, 2}}, {"size", {3, 0.5}}};
+  TemplateContext ctx("prefabs/test");
+  auto box = reg.Create("BoxCollider2D");
+  box->Read(Fields(j, ctx, "obj"));
+  auto* b = dynamic_cast<BoxCollider2D*>(box.get());
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(b->isTrigger());
+  EXPECT_EQ(b->offset(), (Vec2{1, 2}));
+  EXPECT_EQ(b->size(), (Vec2{3, 0.5f}));
+
+  nlohmann::json e = {{"isTrigger", true}, {"points", {{0, 0}, {1, 0}, {1, 1}}}};
+  auto edge = reg.Create("EdgeCollider2D");
+  edge->Read(Fields(e, ctx, "obj"));
+  EXPECT_EQ(dynamic_cast<EdgeCollider2D*>(edge.get())->points().size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Protected settings: the exact keys and hash, tampering, and the format version.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Identity.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
+#include "game/persistence/Storage.h"
+
+namespace {
+
+using eng::Prefs;
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zorvan-storage-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    eng::Paths::SetDataDir(dir_);
+    Prefs::Reload();
+    Storage::iemi = Storage::INTEGRITY_CONSTANT;
+  }
+  void TearDown() override {
+    eng::Paths::SetDataDir("");
+    Prefs::Reload();
+    std::filesystem::remove_all(dir_);
+  }
+  static std::string Key() { return std::string(Storage::INTEGRITY_CONSTANT) + Storage::INTEGRITY_CONSTANT; }
+  ino_t StoreInode() const {
+    struct stat st {};
+    return ::stat(Prefs::FilePath().c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+  std::string dir_;
+};
+
+TEST_F(StorageTest, FreshInstallReadsDefaultsAndInitWritesTheVersion) {
+  EXPECT_EQ(std::string(Storage::INTEGRITY_CONSTANT).size(), 17u);
+  Storage::Init();
+  EXPECT_EQ(Storage::iemi, Key());
+  EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), "true");
+  EXPECT_EQ(Storage::ReadConfig(Storage::TypeInfos, ""), "");
+  EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, "false"), "false");
+
+  // The stored file holds exactly the version pair, under the documented key names.
+  nlohmann::json json = nlohmann::json::parse(*eng::Files::ReadText(Prefs::FilePath()));
+  EXPECT_EQ(json, (nlohmann::json{{"key_version", "1.0"},
+                                  {"key_version_s", eng::Identity::Md5Hex(Key() + "1.0" + Key())}}));
+}
+
+TEST_F(StorageTest, WrittenValuesReadBackAndTheHashIsTheKeyWrappedMd5) {
+  Storage::Init();
+  const char* values[] = {"false", "", "Ærø 日本 \"quoted\"", "{\"keepStars\":80}"};
+  for (const char* v : values) {
+    SCOPED_TRACE(v);
+    ASSERT_TRUE(Storage::WriteConfig(Storage::TypeSound, v));
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), v);
+    EXPECT_EQ(Prefs::GetString("key_sound"), v);
+    EXPECT_EQ(Prefs::GetString("key_sound_s"), eng::Identity::Md5Hex(Key() + v + Key()));
+    Prefs::Reload();
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), v) << "after a restart";
+  }
+  EXPECT_EQ(Storage::md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST_F(StorageTest, TamperedPairsReadAsDefaultAndStayStored) {
+  Storage::Init();
+  ASSERT_TRUE(Storage::WriteConfig(Storage::TypeSound, "false"));
+  const std::string hash = Prefs::GetString("key_sound_s");
+  std::string upper = hash;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+  const struct {
+    const char* what;
+    std::string value, hash;
+  } cases[] = {
+      {"value edited", "true ", hash},
+      {"hash edited", "false", std::string(32, '0')},
+      {"hash in upper case", "false", upper},
+      {"hash missing", "false", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Prefs::SetStrings({{"key_sound", c.value}, {"key_sound_s", c.hash}}));
+    if (c.hash.empty()) {
+      ASSERT_TRUE(Prefs::DeleteKey("key_sound_s"));
+    }
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "default"), "default");
+    EXPECT_EQ(Prefs::GetString("key_sound"), c.value) << "nothing is repaired on a mismatch";
+  }
+  // The next write replaces both keys and the setting reads again.
+  ASSERT_TRUE(Storage::WriteConfig(Storage::TypeSound, "false"));
+  EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), "false");
+}
+
+TEST_F(StorageTest, InitWritesTheVersionOnlyWhenItIsNotCurrent) {
+  Storage::Init();
+  const ino_t first = StoreInode();
+  ASSERT_NE(first, 0u);
+  Storage::iemi = Storage::INTEGRITY_CONSTANT;
+  Storage::Init();
+  EXPECT_EQ(StoreInode(), first) << "an atomic write replaces the file; none must happen here";
+
+  ASSERT_TRUE(Storage::WriteConfig(Storage::TypeVersion, "0.9"));
+  Storage::Init();
+  EXPECT_EQ(Storage::ReadConfig(Storage::TypeVersion, "null"), "1.0");
+
+  // Hashes made before Init (the constant alone) do not match afterwards.
+  Storage::iemi = Storage::INTEGRITY_CONSTANT;
+  ASSERT_TRUE(Storage::WriteConfig(Storage::TypeSound, "false"));
+  Storage::Init();
+  EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), "true");
+}
+
+}  // namespace

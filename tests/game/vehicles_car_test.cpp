@@ -1,0 +1,396 @@
+// The car on a small hand-built road: free running, the towing lock and drift, contacts,
+// crash and revive, pickups and the finish. Contacts are delivered directly, as the physics
+// would after a step, so each rule is seen on its own.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/platform/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/effects/EffectWidget.h"
+#include "game/effects/TrailWidget.h"
+#include "game/persistence/GameUser.h"
+#include "game/race/GameDrift.h"
+#include "game/race/RaceSfx.h"
+#include "game/road/LoadWidget.h"
+#include "game/track/CarInfo.h"
+#include "game/ui/race/GamePanel.h"
+#include "game/vehicles/AE86Widget.h"
+#include "game/vehicles/LineWidget.h"
+#include "game/vehicles/PropsWidget.h"
+#include "game/vehicles/TowingWidget.h"
+
+namespace {
+
+constexpr float DT = 1.0f / 60.0f;
+
+class CarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset();
+    eng::Time::SetFixedStep(DT);
+    eng::Random::InitState(1234);
+    GameUser user;
+    user.guideStep = 2;  // tutorial done
+    GameUser::SetInstance(user);
+    RaceSfx::ClearLog();
+    hud = eng::Scene::Current().CreateObject("hud")->AddComponent<GamePanel>();
+    eng::GameObject* d = eng::Scene::Current().CreateObject("GameDrift");
+    d->SetActive(false);
+    race = d->AddComponent<GameDrift>();
+    GameDrift::main = race;
+    race->status = GameDrift::RUN;
+    race->gameMode = GameDrift::LEVEL;
+    road = eng::Scene::Current().CreateObject("road");
+    // A straight up the y axis from (0, 0) to (0, 10), then a right-hand quarter turn
+    // round a post at (4.5, 10), then a straight to the right.
+    s0 = Piece("load0", {0, 0, 0}, 0.0f, true);
+    s0->loadLen = 10.0f;
+    a1 = Piece("load1", {0, 10, 0}, 0.0f, false);
+    a1->bendDegree = 90;
+    eng::GameObject* post = eng::Scene::Current().CreateObject("towing", a1->gameObject());
+    post->transform().SetPosition({4.5f, 10.0f, 0.0f});
+    a1->mTowing = post->AddComponent<TowingWidget>();
+    a1->mTowing->isClockwise = true;
+    s2 = Piece("load2", {4.5f, 14.5f, 0}, -90.0f, true);
+    s2->loadLen = 10.0f;
+    race->mTowings = {a1->mTowing};
+    info.carCode = "AE86";
+    info.trailColor = {1, 0, 0, 1};
+    info.lineColor = {0, 1, 0, 1};
+  }
+  void TearDown() override {
+    Reset();
+    GameDrift::main = nullptr;
+  }
+  static void Reset() {
+    eng::Scene::Current().Clear();
+    eng::RoutineScheduler::Instance().Clear();
+    eng::Tweens::Reset();
+    eng::Physics::Reset();
+    eng::Time::Reset();
+    GameDrift::ForgetPools();
+    EffectWidget::ForgetPools();
+  }
+  LoadWidget* Piece(const char* name, eng::Vec3 pos, float rot, bool straight) {
+    eng::GameObject* g = eng::Scene::Current().CreateObject(name, road);
+    g->transform().SetPosition(pos);
+    g->transform().SetEulerAngles({0, 0, rot});
+    auto* l = g->AddComponent<LoadWidget>();
+    l->isStraight = straight;
+    for (const char* t : {"checkIn", "checkOut", "checkPoint"})
+      eng::Scene::Current().CreateObject(t, g)->AddComponent<eng::BoxCollider2D>();
+    l->checkIn = g->Find("checkIn");
+    l->checkOut = g->Find("checkOut");
+    l->edges.push_back(eng::Scene::Current().CreateObject("edge", g)->AddComponent<eng::EdgeCollider2D>());
+    return l;
+  }
+  eng::Collider2D* Trigger(LoadWidget* l, const char* name) {
+    eng::GameObject* g = l->gameObject()->Find(name);
+    return g ? g->GetComponent<eng::Collider2D>() : nullptr;
+  }
+  AE86Widget* Car(eng::Vec3 pos, bool byControl) {
+    AE86Widget* c = race->NewCar(info, pos + eng::Vec3{0, 0.6f, 0}, s0, byControl);
+    EXPECT_NE(c, nullptr) << eng::Resources::LastError();
+    return c;
+  }
+  void Frames(AE86Widget* c, int n, float dt = DT) {
+    for (int i = 0; i < n; ++i) c->InvokeUpdate(dt);
+  }
+  // Steps the engine (routines, tweens, trails) and the race's lists, as a frame would.
+  void EngineFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      eng::StepEngineFrame(DT);
+      race->onInvokeScaleUpdate.Invoke(eng::Time::smoothDeltaTime());
+    }
+  }
+
+  GamePanel* hud = nullptr;
+  GameDrift* race = nullptr;
+  eng::GameObject* road = nullptr;
+  LoadWidget *s0 = nullptr, *a1 = nullptr, *s2 = nullptr;
+  CarInfo info;
+};
+
+TEST_F(CarTest, InitPlacesTheCarOnItsStartPieceNotAlive) {
+  AE86Widget* c = Car({0, 2, 0}, false);
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->isLife);
+  EXPECT_EQ(c->keepLoads, (std::vector<LoadWidget*>{s0}));
+  EXPECT_FLOAT_EQ(c->anchStartLen, 2.0f);
+  EXPECT_EQ(c->mRotZ, 90.0f);
+  EXPECT_TRUE(c->selectGo->activeSelf());
+  EXPECT_FALSE(c->crackGo->activeSelf());
+  // Not alive: it does not move.
+  Frames(c, 10);
+  EXPECT_EQ(c->transform().position().y, 2.0f);
+}
+
+TEST_F(CarTest, FreeRunAcceleratesToTheCapAndJittersThere) {
+  AE86Widget* c = Car({0, 0, 0}, false);
+  c->isLife = true;
+  c->mSpeed = c->mLevelMaxSpeed;  // exactly at the cap: "greater than" fails, it speeds up
+  Frames(c, 1, 0.1f);
+  EXPECT_FLOAT_EQ(c->mSpeed, 4.0f + 1.0f);
+  Frames(c, 1, 0.1f);
+  EXPECT_FLOAT_EQ(c->mSpeed, 4.0f);
+  // Along the straight's centre line it keeps heading up the road, and progress follows.
+  Frames(c, 30);
+  EXPECT_NEAR(c->mRotZ, 90.0f, 1e-3f);
+  EXPECT_NEAR(c->Progress(), c->transform().position().y, 1e-3f);
+}
+
+TEST_F(CarTest, StrayBeyondOffsetSteersBackTowardTheCentreLine) {
+  AE86Widget* c = Car({2.0f, 0, 0}, false);  // 2 to the right of a road running up
+  c->isLife = true;
+  c->mSpeed = 4.0f;
+  Frames(c, 60);
+  EXPECT_GT(c->mRotZ, 90.0f);  // turned left, back toward x = 0
+  EXPECT_LT(c->transform().position().x, 2.0f);
+  // Inside the allowance nothing steers it.
+  AE86Widget* d = Car({1.0f, 0, 0}, true);
+  d->isLife = true;
+  d->mSpeed = 4.0f;
+  Frames(d, 60);
+  EXPECT_NEAR(d->mRotZ, 90.0f, 1e-3f);
+}
+
+TEST_F(CarTest, PressOnAPlainStraightDoesNothing) {
+  AE86Widget* c = Car({0, 5, 0}, false);
+  c->isLife = true;
+  c->OnTriggerEnter2D(Trigger(s0, "checkIn"));
+  EXPECT_FALSE(c->activeLink);
+  EXPECT_FALSE(c->LockTowing());
+  EXPECT_EQ(c->mLine, nullptr);
+  EXPECT_EQ(RaceSfx::Count("link"), 0);
+}
+
+TEST_F(CarTest, OpenTowingHooksAtOnceAndDriftsFromTheArc) {
+  s0->openTowing = true;
+  AE86Widget* c = Car({0, 8.5f, 0}, false);
+  c->isLife = true;
+  c->mSpeed = 4.0f;
+  c->OnTriggerEnter2D(Trigger(s0, "checkIn"));
+  EXPECT_TRUE(c->LockTowing());
+  ASSERT_NE(c->mLine, nullptr);
+  EXPECT_TRUE(c->mLine->isInHold);
+  EXPECT_FALSE(c->activeLock);
+  EXPECT_TRUE(c->LockTowing());  // held: asked again every frame
+  EXPECT_EQ(RaceSfx::Count("link"), 1);
+  EXPECT_TRUE(a1->mTowing->isHold);
+
+  Frames(c, 20);  // reaches the arc
+  c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  EXPECT_EQ(c->CurrentLoad(), a1);
+  ASSERT_TRUE(c->LockTowing());
+  EXPECT_TRUE(c->activeLock);
+  float r0 = eng::Vec2::Distance(c->transform().position().xy(), {4.5f, 10.0f});
+  EXPECT_FLOAT_EQ(c->lockLen, r0);
+  // Two trails and a smoke came with the drift; the player hears a drift loop.
+  EXPECT_NE(c->effectSmoke, nullptr);
+  EXPECT_EQ(RaceSfx::Count("drift_long_0") + RaceSfx::Count("drift_long_1"), 1);
+
+  float h0 = c->mRotZ;
+  Frames(c, 30);
+  EXPECT_NEAR(eng::Vec2::Distance(c->transform().position().xy(), {4.5f, 10.0f}), r0, 1e-3f);
+  EXPECT_LT(c->mRotZ, h0);     // clockwise: the heading decreases
+  EXPECT_LT(c->mHeadRot, 0.0f);  // and the slip is negative
+  EXPECT_GE(c->mHeadRot, -70.0f);
+}
+
+TEST_F(CarTest, ExitAdvancesThePostAndAReleaseOnTheLineIsPerfect) {
+  AE86Widget* c = Car({0, 9.5f, 0}, false);
+  c->isLife = true;
+  c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  ASSERT_TRUE(c->LockTowing());
+  c->OnTriggerEnter2D(Trigger(a1, "checkOut"));
+  EXPECT_EQ(c->towingIndex, 1);
+  EXPECT_EQ(c->OutTowingNumber, 1);
+  EXPECT_FALSE(a1->mTowing->isActive);
+  // A second exit report past the end of the list changes nothing.
+  c->OnTriggerEnter2D(Trigger(a1, "checkOut"));
+  EXPECT_EQ(c->towingIndex, 1);
+
+  // Now on the next straight, exactly on its centre line.
+  c->OnTriggerEnter2D(Trigger(s2, "checkIn"));
+  c->UpdatePosition({6.0f, 14.5f, 0.0f});
+  c->ClearLock(false);
+  EXPECT_EQ(hud->perfectCount, 1);
+  EXPECT_FALSE(c->activeLock);
+  EXPECT_FALSE(c->mLine->isInHold);
+  EXPECT_EQ(c->OutTowingNumber, 0);
+  // The slip springs back to 0 over the following frames.
+  c->mHeadRot = -40.0f;
+  c->ClearLock(false);  // released again, before any exit: no perfect counted
+  EXPECT_EQ(hud->perfectCount, 1);
+  EngineFrames(120);
+  EXPECT_NEAR(c->mHeadRot, 0.0f, 0.5f);
+}
+
+TEST_F(CarTest, ReleaseFarFromTheLineBreaksThePerfectRun) {
+  AE86Widget* c = Car({0, 9.5f, 0}, false);
+  hud->perfectCount = 3;
+  c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  c->LockTowing();
+  c->OnTriggerEnter2D(Trigger(a1, "checkOut"));
+  c->OnTriggerEnter2D(Trigger(s2, "checkIn"));
+  c->UpdatePosition({6.0f, 15.5f, 0.0f});  // 1.0 off the centre line
+  c->ClearLock(false);
+  EXPECT_EQ(hud->perfectCount, 0);
+}
+
+TEST_F(CarTest, EdgesOfPiecesNotEnteredAreIgnored) {
+  AE86Widget* c = Car({0, 2, 0}, false);
+  c->isLife = true;
+  race->status = GameDrift::RUN;
+  c->OnTriggerEnter2D(Trigger(s2, "edge"));
+  EXPECT_TRUE(c->isLife);
+  c->OnTriggerStay2D(Trigger(s0, "edge"));
+  EXPECT_FALSE(c->isLife);
+  EXPECT_EQ(RaceSfx::Count("impact"), 1);
+  EXPECT_TRUE(hud->isEnd);
+  EXPECT_FALSE(hud->endSuccess);
+  EXPECT_EQ(race->status, GameDrift::STOP);
+  EXPECT_TRUE(c->crackGo->activeSelf());
+  // The player's car stays crashed.
+  EngineFrames(120);
+  EXPECT_FALSE(c->isLife);
+  EXPECT_TRUE(c->crackGo->activeSelf());
+}
+
+TEST_F(CarTest, ComputerCarRevivesOnItsLastAnchorAfterTheBlink) {
+  AE86Widget* c = Car({0.5f, 3, 0}, true);
+  c->isLife = true;
+  c->mSpeed = 3.0f;
+  Frames(c, 10);
+  eng::Vec2 anchor = c->anchPos;
+  c->OnTriggerEnter2D(Trigger(s0, "edge"));
+  EXPECT_FALSE(c->isLife);
+  EXPECT_FALSE(hud->isEnd);  // never ends the run
+  EngineFrames(80);          // 1.33 s: still blinking
+  EXPECT_FALSE(c->isLife);
+  EngineFrames(20);
+  EXPECT_TRUE(c->isLife);
+  EXPECT_FALSE(c->crackGo->activeSelf());
+  EXPECT_NEAR(c->transform().position().x, anchor.x, 1e-4f);
+  EXPECT_NEAR(c->transform().position().y, anchor.y, 1e-4f);
+  EXPECT_NEAR(c->mRotZ, 90.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(c->mSpeed, 3.0f + 0.0f * 1.0f) ;
+  EXPECT_EQ(c->reviveCount, 1);
+}
+
+TEST_F(CarTest, CarBehindIsSlowedAndDeflectedTheOneAheadIsNot) {
+  AE86Widget* back = Car({0, 2, 0}, true);
+  AE86Widget* front = Car({0, 3, 0}, true);
+  back->isLife = front->isLife = true;
+  back->mSpeed = 4.0f;
+  front->mSpeed = 4.0f;
+  back->collCars = {front};
+  front->collCars = {back};
+  Frames(back, 1);
+  Frames(front, 1);
+  EXPECT_GE(back->mSpeed, 4.0f / 2.2f);
+  EXPECT_LE(back->mSpeed, 4.0f / 2.0f + 10.0f * DT);
+  EXPECT_NE(back->mRotZ, 90.0f);
+  EXPECT_GT(front->mSpeed, 4.0f - 1e-3f);
+  EXPECT_NEAR(front->mRotZ, 90.0f, 1e-3f);
+}
+
+TEST_F(CarTest, SpeedLevelsCapAtTen) {
+  AE86Widget* me = Car({0, 2, 0}, false);
+  AE86Widget* ai = Car({1, 2, 0}, true);
+  for (int i = 0; i < 12; ++i) {
+    me->UpdateSpeedLevel();
+    ai->UpdateSpeedLevel();
+  }
+  EXPECT_EQ(me->mLevel, 10);
+  EXPECT_FLOAT_EQ(me->mLevelMaxSpeed, 4.0f * 1.5f);
+  EXPECT_FLOAT_EQ(ai->mLevelMaxSpeed, 4.0f * 1.25f);
+  EXPECT_EQ(RaceSfx::Count("speedUp"), 12);
+  EXPECT_EQ(hud->speedLevelShown, 11);
+}
+
+TEST_F(CarTest, PickupsTakenOncePerCarStarsByThePlayerOnly) {
+  AE86Widget* me = Car({0, 2, 0}, false);
+  AE86Widget* ai = Car({1, 2, 0}, true);
+  eng::GameObject* pg = eng::Scene::Current().CreateObject("props0", road);
+  auto* star = pg->AddComponent<PropsWidget>();
+  eng::GameObject* img = eng::Scene::Current().CreateObject("img", pg);
+  star->imgGo = img;
+  star->mType = PropsWidget::STAR;
+  int stars = GameUser::Instance().keepStars;
+  auto* carCollider = me->GetComponent<eng::Collider2D>();
+  auto* aiCollider = ai->GetComponent<eng::Collider2D>();
+  star->OnPropsTrigger(aiCollider);
+  EXPECT_TRUE(img->activeSelf());
+  star->OnPropsTrigger(carCollider);
+  star->OnPropsTrigger(carCollider);
+  EXPECT_FALSE(img->activeSelf());
+  EXPECT_EQ(GameUser::Instance().keepStars, stars + 1);
+
+  star->mType = PropsWidget::LEVELUP;
+  star->alreadyDoneList.clear();
+  star->OnPropsTrigger(aiCollider);
+  me->mAddSpeedRate = 1.0f;
+  auto* second = eng::Scene::Current().CreateObject("props1", road)->AddComponent<PropsWidget>();
+  second->mType = PropsWidget::LEVELUP;
+  star->OnPropsTrigger(carCollider);
+  second->OnPropsTrigger(carCollider);
+  EXPECT_EQ(me->mLevel, 2);
+  EXPECT_EQ(ai->mLevel, 1);
+  EXPECT_EQ(me->mAddSpeedRate, 3.0f);
+}
+
+TEST_F(CarTest, FinishRunsInSlowMotionThenEndsTheRunWon) {
+  AE86Widget* me = Car({0, 2, 0}, false);
+  me->EndToStop();
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 0.02f);
+  EngineFrames(85);
+  EXPECT_FALSE(hud->isEnd);
+  EngineFrames(10);
+  EXPECT_TRUE(hud->isEnd);
+  EXPECT_TRUE(hud->endSuccess);
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
+TEST_F(CarTest, ReleasedTrailIsPooledFiveSecondsLater) {
+  AE86Widget* c = Car({0, 9.5f, 0}, false);
+  c->isLife = true;
+  c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  ASSERT_TRUE(c->LockTowing());
+  ASSERT_FALSE(c->trailTrans.empty());
+  c->ClearLock(false);  // held 0 s
+  EXPECT_TRUE(GameDrift::cacheTrails.empty());
+  EngineFrames(300);
+  EXPECT_TRUE(GameDrift::cacheTrails.empty());
+  EngineFrames(2);
+  EXPECT_EQ(GameDrift::cacheTrails.size(), c->trailTrans.size());
+  // The smoke of a normal road is pooled 3 s after its release.
+  EXPECT_EQ(EffectWidget::cacheNormalSmokes.size(), 1u);
+}
+
+TEST_F(CarTest, ComputerCarHoldsForTheBendsArcLength) {
+  AE86Widget* ai = Car({0, 9.8f, 0}, true);
+  ai->isLife = true;
+  ai->UpdatePosition({0.0f, 10.0f, 0.0f});  // exactly on the centre circle
+  ai->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  EXPECT_TRUE(ai->aiHold);
+  EXPECT_TRUE(ai->activeLock);
+  EXPECT_NEAR(ai->aiHoldLen, 4.5f * 6.2831855f * 90.0f / 360.0f, 1e-3f);
+  ai->mSpeed = 6.0f;
+  Frames(ai, 200);
+  EXPECT_FALSE(ai->aiHold);
+  EXPECT_FALSE(ai->activeLock);
+}
+
+}  // namespace
