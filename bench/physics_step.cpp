@@ -1,9 +1,14 @@
 // One physics step of a race: 6 cars (box triggers on bodies) driving among 300 edge
 // polylines fixed in the world (road borders of a few laid segments). Aim: under 20 us.
+// "allocs" counts heap allocations per step (Box2D has its own pools; it should be 0).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -11,6 +16,19 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> g_allocs{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,14 +63,18 @@ void BM_PhysicsStep6Cars300Edges(benchmark::State& state) {
 
   // Each car drives up the road at 10 units/s, weaving so it grazes the borders.
   float t = 0.0f;
+  long before = g_allocs.load();
   for (auto _ : state) {
     t += 1.0f / 60.0f;
     for (size_t c = 0; c < cars.size(); ++c) {
       float y = std::fmod(2.0f * c + 10.0f * t, 590.0f);
-      cars[c]->SetPosition({1.2f * std::sin(t * 2.0f + c), y});
+      cars[c]->SetPosition({1.45f * std::sin(t * 2.0f + c), y});
     }
     eng::Physics::Step(1.0f / 60.0f);
   }
+  long allocs = g_allocs.load() - before;
+  state.counters["allocs"] =
+      static_cast<double>(allocs) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["contacts"] = static_cast<double>(eng::Physics::contactCount());
   scene.Clear();
   eng::Physics::Reset();

@@ -8,6 +8,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
+#include "game/audio/AudioSystem.h"
 #include "game/persistence/GameUser.h"
 #include "game/persistence/Storage.h"
 #include "game/race/AutoDriver.h"
@@ -37,6 +38,7 @@ bool GameApp::Setup(eng::Application& app) {
 
   if (!c.dataDir.empty()) eng::Paths::SetDataDir(c.dataDir);
   Storage::Init();
+  AudioSystem::Init();
   if (!Levels::Init()) {
     std::fprintf(stderr, "zorvan: %s\n", Levels::LastError().c_str());
     return false;

@@ -36,6 +36,10 @@ Application* Application::current_ = nullptr;
 Application::Application(AppConfig config) : config_(std::move(config)) { current_ = this; }
 
 Application::~Application() {
+  // Tear the game down while every engine service still stands.
+  Scene::Current().Clear();
+  RoutineScheduler::Instance().Clear();
+  if (backend_) backend_->Shutdown();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -89,19 +93,21 @@ void Application::Frame(float measuredRealStep) {
   auto t0 = clock::now();
   EngineSteps(measuredRealStep, true, backend_.get(), quit_);
   auto t1 = clock::now();
-  if (backend_) backend_->DrawFrame();
-  auto t2 = clock::now();
   ++frames_;
-  if (backend_ && !config_.screenshot.empty()) {
+  bool capture = false;
+  if (!config_.screenshot.empty()) {
     bool last = config_.frames > 0 && frames_ == config_.frames;
-    if (frames_ == config_.screenshotAt || (config_.screenshotAt < 0 && last)) {
-      if (!backend_->SaveScreenshot(config_.screenshot))
-        std::fprintf(stderr, "screenshot %s could not be written\n", config_.screenshot.c_str());
-    }
+    capture = frames_ == config_.screenshotAt || (config_.screenshotAt < 0 && last);
   }
+  // Nobody sees a headless frame: draw only the frames that are captured.
+  bool draw = backend_ && (!config_.headless || capture);
+  if (draw) backend_->DrawFrame();
+  auto t2 = clock::now();
+  if (capture && backend_ && !backend_->SaveScreenshot(config_.screenshot))
+    std::fprintf(stderr, "screenshot %s could not be written\n", config_.screenshot.c_str());
   EndSteps();
   updateUs_.push_back(std::chrono::duration<float, std::micro>(t1 - t0).count());
-  renderUs_.push_back(std::chrono::duration<float, std::micro>(t2 - t1).count());
+  if (draw) renderUs_.push_back(std::chrono::duration<float, std::micro>(t2 - t1).count());
 }
 
 int Application::Run() {

@@ -12,7 +12,6 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteRef.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
@@ -126,11 +125,6 @@ GameObject* MakeCar(const std::string& sprite, float angle, float speed, Color t
   return car;
 }
 
-struct DemoUi {
-  SpriteRef star;
-  SpriteRef car;
-};
-
 }  // namespace
 
 bool BuildDemoScene() {
@@ -188,8 +182,6 @@ bool BuildDemoScene() {
   st->text = "DRIFT";
   st->size = 0.5f;
 
-  static DemoUi ui;
-  ui.star.Set("sprites/ui/star");
   UiDraw::AddLayer(0, [] {
     Vec2 c = UiDraw::canvasSize();
     float t = static_cast<float>(Time::time());

@@ -9,8 +9,10 @@
 namespace eng {
 
 Scene& Scene::Current() {
-  static Scene scene;
-  return scene;
+  // Never destroyed: other singletons (routines, physics, audio) may still be torn down
+  // after it. The Application clears the scene explicitly at shutdown.
+  static Scene* scene = new Scene;
+  return *scene;
 }
 
 Scene::~Scene() { Clear(); }

@@ -65,6 +65,32 @@ void Input::BeginFrame() {
   for (Button& b : s_.keys) AgeButton(b);
   s_.mouseDelta = {};
   RebuildTouches();
+  // Injected events arrive now, as if polled in this frame.
+  std::vector<Injected> batch;
+  batch.swap(s_.injected);
+  for (const Injected& e : batch) {
+    switch (e.kind) {
+      case Injected::Kind::Touch: OnTouch(e.id, e.phase, e.pos.x, e.pos.y); break;
+      case Injected::Kind::MouseMove: OnMouseMove(e.pos.x, e.pos.y); break;
+      case Injected::Kind::MouseButton: OnMouseButton(e.id, e.down, e.pos.x, e.pos.y); break;
+      case Injected::Kind::Key: OnKey(static_cast<Key>(e.id), e.down); break;
+    }
+  }
+  batch.clear();
+  if (s_.injected.empty()) s_.injected.swap(batch);  // keep the capacity
+}
+
+void Input::InjectTouch(int fingerId, TouchPhase phase, Vec2 pos) {
+  s_.injected.push_back({Injected::Kind::Touch, fingerId, phase, false, pos});
+}
+void Input::InjectMouseMove(Vec2 pos) {
+  s_.injected.push_back({Injected::Kind::MouseMove, 0, TouchPhase::Moved, false, pos});
+}
+void Input::InjectMouseButton(int button, bool down, Vec2 pos) {
+  s_.injected.push_back({Injected::Kind::MouseButton, button, TouchPhase::Began, down, pos});
+}
+void Input::InjectKey(Key key, bool down) {
+  s_.injected.push_back({Injected::Kind::Key, static_cast<int>(key), TouchPhase::Began, down, {}});
 }
 
 void Input::SetScreenSize(int width, int height) {

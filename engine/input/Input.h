@@ -1,9 +1,12 @@
 #pragma once
 // The player's input as the game reads it: touches (finger id, phase, position), the mouse
-// and a few keys. The platform backend feeds events in (OnTouch, OnMouseButton, OnMouseMove,
-// OnKey, SetScreenSize) while it polls; tests inject through the same calls. The
-// Application calls BeginFrame() once per frame before the backend polls, which ages the
-// phases of the previous frame (Began -> Stationary, Moved -> Stationary, Ended dropped).
+// and a few keys. The Application calls BeginFrame() once per frame before the backend polls;
+// it ages the previous frame's phases (Began/Moved -> Stationary, Ended/Canceled dropped) and
+// key and button edges. The backend then feeds what it polled (OnTouch, OnMouseButton,
+// OnMouseMove, OnKey, SetScreenSize), which the game sees in the same frame.
+// Tests inject through Inject*: the same events, queued and fed right after the next
+// BeginFrame, so a touch injected between two StepEngineFrame calls reaches the next Update
+// exactly as a polled one would.
 //
 // Positions are screen pixels with y pointing down, as the platform reports them.
 // While no real finger touches the screen, the left mouse button appears as finger 0 and a
@@ -13,7 +16,7 @@
 //
 // Backends: SDL also turns touches into synthetic mouse events (which == SDL_TOUCH_MOUSEID);
 // drop those, or a touch would be counted twice. Convert SDL's normalised touch positions to
-// pixels before calling OnTouch.
+// pixels before calling OnTouch. Map SDLK_AC_BACK to Key::AppBack.
 
 #include <array>
 #include <cstdint>
@@ -73,15 +76,11 @@ class Input final {
   /// Forgets every touch, button and key (tests; focus loss).
   static void Reset();
 
-  // Injection for tests: the same path the backends use.
-  static void InjectTouch(int fingerId, TouchPhase phase, Vec2 pos) {
-    OnTouch(fingerId, phase, pos.x, pos.y);
-  }
-  static void InjectMouseMove(Vec2 pos) { OnMouseMove(pos.x, pos.y); }
-  static void InjectMouseButton(int button, bool down, Vec2 pos) {
-    OnMouseButton(button, down, pos.x, pos.y);
-  }
-  static void InjectKey(Key key, bool down) { OnKey(key, down); }
+  // Injection for tests: queued, then fed through the calls above by the next BeginFrame.
+  static void InjectTouch(int fingerId, TouchPhase phase, Vec2 pos);
+  static void InjectMouseMove(Vec2 pos);
+  static void InjectMouseButton(int button, bool down, Vec2 pos);
+  static void InjectKey(Key key, bool down);
 
   // ---- queries (game code) ----
   /// Touches of this frame: real fingers in the order they landed, or else the emulated
@@ -135,6 +134,14 @@ class Input final {
   static void PressButton(Button& b, bool down);
   static void RebuildTouches();
 
+  struct Injected {
+    enum class Kind : uint8_t { Touch, MouseMove, MouseButton, Key } kind;
+    int id;  // finger id, button or key
+    TouchPhase phase;
+    bool down;
+    Vec2 pos;
+  };
+
   struct State {
     std::vector<Finger> fingers;
     std::array<Button, 3> mouse{};
@@ -143,6 +150,7 @@ class Input final {
     int width = 720, height = 1280;
     PointerOverUI overUI;
     std::vector<Touch> touches;  // this frame's view, rebuilt on every change
+    std::vector<Injected> injected;
   };
   static State s_;
 };

@@ -16,11 +16,12 @@
 //   - Each event goes to every component of the receiving collider's object, first on one
 //     side, then on the other. A side whose collider or object is no longer active by then
 //     is skipped.
-//   - Deactivating an object, disabling or destroying a collider (or its body) ends its
-//     contacts at once: the colliders it was touching get OnTriggerExit2D right there, during
-//     the deactivation. The leaving object itself gets no Exit when it is inactive (its
+//   - Deactivating an object, or disabling or destroying a collider, ends its contacts at
+//     once: the colliders it was touching get OnTriggerExit2D right there, during the
+//     deactivation. The leaving object itself gets no Exit when it is inactive (its
 //     components have already had OnDisable); a collider disabled on an object that stays
-//     active does get its Exit.
+//     active does get its Exit. A Rigidbody2D disabled on its own leaves its colliders in
+//     place, fixed in the world from the next step, which reports what that changes.
 //   - Newly active colliders and bodies join the world at the next step (adding many in one
 //     frame, as when a track segment is laid, is one batch), and their first contacts are
 //     reported by that step.
@@ -45,14 +46,15 @@ namespace eng {
 class Physics final {
  public:
   static constexpr int MAX_SUB_STEPS = 32;
-  static constexpr float DEFAULT_TELEPORT_DISTANCE = 8.0f;
+  static constexpr float DEFAULT_TELEPORT_DISTANCE = 4.0f;
 
   /// One frame's physics: sync, detect (sub-stepped when bodies moved far), dispatch.
   static void Step(float scaledDt);
   /// Forgets every body, collider and contact. Call after clearing the scene (tests).
   static void Reset();
 
-  /// Jumps longer than this (world units) are teleports, not swept.
+  /// Jumps longer than this (world units) in one step are teleports, not swept. The default
+  /// is about three times the farthest a car moves in the longest frame the clock allows.
   static void SetTeleportDistance(float distance);
   static float teleportDistance();
 

@@ -78,6 +78,7 @@ void PhysicsWorld::Reset() {
   world_->SetContactFilter(this);
   world_->SetAllowSleeping(false);
   world_->SetContinuousPhysics(false);
+  world_->SetAutoClearForces(false);  // no forces are ever applied
   colliders_.clear();
   freeColliders_.clear();
   queuedColliders_.clear();
@@ -86,6 +87,11 @@ void PhysicsWorld::Reset() {
   queuedBodies_.clear();
   pairs_.clear();
   pairIndex_.clear();
+  links_.clear();
+  deadLinks_ = 0;
+  watches_.clear();
+  freeWatches_.clear();
+  watchOf_.clear();
   lastSubSteps = 0;
   resetting_ = false;
 }
@@ -231,26 +237,94 @@ void PhysicsWorld::DestroyShape(int slot) {
   }
   r.b2 = nullptr;
   r.body = -1;
-  r.links.clear();
+  DropLinks(r);
+}
+
+uint32_t PhysicsWorld::AcquireWatch(const GameObject* obj) {
+  if (auto it = watchOf_.find(obj); it != watchOf_.end()) {
+    ++watches_[it->second].refs;
+    WatchChanged(it->second);  // brings it up to date, remembering a change for this step
+    return it->second;
+  }
+  uint32_t w;
+  if (!freeWatches_.empty()) {
+    w = freeWatches_.back();
+    freeWatches_.pop_back();
+  } else {
+    w = static_cast<uint32_t>(watches_.size());
+    watches_.emplace_back();
+  }
+  const Transform& t = obj->transform();
+  watches_[w] = Watch{obj, obj->parent(), t.localPosition(), t.localEulerAngles(), t.localScale(),
+                      1, step_, false};
+  watchOf_[obj] = w;
+  return w;
+}
+
+void PhysicsWorld::ReleaseWatch(uint32_t w) {
+  Watch& watch = watches_[w];
+  if (--watch.refs > 0) return;
+  if (auto it = watchOf_.find(watch.obj); it != watchOf_.end() && it->second == w)
+    watchOf_.erase(it);
+  watch = Watch{};
+  freeWatches_.push_back(w);
+}
+
+bool PhysicsWorld::WatchChanged(uint32_t w) {
+  Watch& watch = watches_[w];
+  if (watch.stamp == step_) return watch.changed;
+  watch.stamp = step_;
+  const Transform& t = watch.obj->transform();
+  const GameObject* parent = watch.obj->parent();
+  Vec3 pos = t.localPosition(), euler = t.localEulerAngles(), scale = t.localScale();
+  watch.changed = parent != watch.parent || !SameVec(pos, watch.pos) ||
+                  !SameVec(euler, watch.euler) || !SameVec(scale, watch.scale);
+  if (watch.changed) {
+    watch.parent = parent;
+    watch.pos = pos;
+    watch.euler = euler;
+    watch.scale = scale;
+  }
+  return watch.changed;
 }
 
 void PhysicsWorld::CaptureLinks(ColliderRec& r, const GameObject* stopAt) {
-  r.links.clear();
-  for (const GameObject* g = r.c->gameObject(); g && g != stopAt; g = g->parent()) {
-    const Transform& t = g->transform();
-    r.links.push_back({g, g->parent(), t.localPosition(), t.localEulerAngles(), t.localScale()});
-  }
+  DropLinks(r);
+  uint32_t n = 0;
+  for (const GameObject* g = r.c->gameObject(); g && g != stopAt; g = g->parent()) ++n;
+  r.linkBegin = static_cast<uint32_t>(links_.size());
+  r.linkCount = n;
+  for (const GameObject* g = r.c->gameObject(); g && g != stopAt; g = g->parent())
+    links_.push_back(AcquireWatch(g));
 }
 
-bool PhysicsWorld::LinksChanged(const ColliderRec& r) const {
-  // Walks up only through objects still confirmed as ancestors, so a re-parented collider
-  // never reads a stale pointer.
-  for (const Link& l : r.links) {
-    const Transform& t = l.obj->transform();
-    if (l.obj->parent() != l.parent || !SameVec(t.localPosition(), l.pos) ||
-        !SameVec(t.localEulerAngles(), l.euler) || !SameVec(t.localScale(), l.scale))
-      return true;
+void PhysicsWorld::DropLinks(ColliderRec& r) {
+  for (uint32_t i = 0; i < r.linkCount; ++i) ReleaseWatch(links_[r.linkBegin + i]);
+  deadLinks_ += r.linkCount;
+  r.linkCount = 0;
+  if (deadLinks_ > 256 && deadLinks_ * 2 > links_.size()) CompactLinks();
+}
+
+void PhysicsWorld::CompactLinks() {
+  std::vector<uint32_t> packed;
+  packed.reserve(links_.size() - deadLinks_);
+  for (ColliderRec& r : colliders_) {
+    if (!r.c || r.linkCount == 0) continue;
+    uint32_t begin = static_cast<uint32_t>(packed.size());
+    packed.insert(packed.end(), links_.begin() + r.linkBegin,
+                  links_.begin() + r.linkBegin + r.linkCount);
+    r.linkBegin = begin;
   }
+  links_ = std::move(packed);
+  deadLinks_ = 0;
+}
+
+bool PhysicsWorld::LinksChanged(const ColliderRec& r) {
+  // From the collider's own object upwards, stopping at the first change: an ancestor is
+  // only looked at while the object below it still has it as parent, so an object that
+  // was re-parented away (and maybe destroyed since) is never read.
+  for (uint32_t i = 0; i < r.linkCount; ++i)
+    if (WatchChanged(links_[r.linkBegin + i])) return true;
   return false;
 }
 
@@ -501,6 +575,7 @@ void PhysicsWorld::Step(float dt) {
     lastSubSteps = 0;
     return;
   }
+  ++step_;
   BuildQueued();
   SyncColliders();
   MoveBodies();

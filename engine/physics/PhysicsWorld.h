@@ -7,6 +7,12 @@
 // anything. Sleeping is off, because SetTransform does not wake a body and a sleeping body
 // reports nothing. Contacts only change counters during the Box2D step (the world is locked
 // then); the game hears of them in Dispatch, after the step.
+//
+// Each pair of colliders keeps the number of its touching Box2D contacts (one per chain
+// segment): BeginContact counts up, EndContact counts down, including the ends Box2D reports
+// when a fixture or body is destroyed. After the step a pair with a count is touching; that
+// is what a walk over GetContactList() keeping IsTouching() would find, without the walk.
+// Dispatch compares it with what the game was last told (Enter, Stay, Exit).
 
 #include <box2d/box2d.h>
 
@@ -53,12 +59,16 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
  private:
   PhysicsWorld();
 
-  /// One object on the way from a collider up to its body's object (or the scene root),
-  /// with the local placement it had when the shape was built.
-  struct Link {
-    const GameObject* obj;
-    const GameObject* parent;
+  /// An object on the way from a collider up to its body's object (or the scene root), with
+  /// the local placement it had when last looked at. Shared by every collider below it and
+  /// looked at once per step, however many colliders it carries.
+  struct Watch {
+    const GameObject* obj = nullptr;
+    const GameObject* parent = nullptr;
     Vec3 pos, euler, scale;
+    uint32_t refs = 0;
+    uint32_t stamp = 0;  // the step it was last looked at
+    bool changed = false;
   };
   struct ColliderRec {
     Collider2D* c = nullptr;
@@ -66,7 +76,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     int body = -1;         // slot of the Rigidbody2D it is on; -1 when fixed in the world
     b2Body* b2 = nullptr;  // the Box2D body carrying its fixture
     b2Fixture* fixture = nullptr;
-    std::vector<Link> links;
+    uint32_t linkBegin = 0, linkCount = 0;  // its run of watches in links_
     Vec3 worldScale;  // fixed colliders: the scale the shape was built with
     bool queued = false;
     bool trigger = true;
@@ -100,7 +110,12 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   void DestroyShape(int slot);
   bool MakeShape(int slot, const Vec2& framePos, float frameDeg, b2Body* body);
   void CaptureLinks(ColliderRec& r, const GameObject* stopAt);
-  bool LinksChanged(const ColliderRec& r) const;
+  void DropLinks(ColliderRec& r);
+  void CompactLinks();
+  uint32_t AcquireWatch(const GameObject* obj);
+  void ReleaseWatch(uint32_t w);
+  bool WatchChanged(uint32_t w);
+  bool LinksChanged(const ColliderRec& r);
   void SyncColliders();
   void UpdateExtents(BodyRec& b);
   void MoveBodies();
@@ -119,6 +134,13 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::vector<BodyRec> bodies_;
   std::vector<int> freeBodies_;
   std::vector<int> queuedBodies_;
+  // The watch chains of all colliders in one array, walked every step.
+  std::vector<uint32_t> links_;
+  size_t deadLinks_ = 0;
+  std::vector<Watch> watches_;
+  std::vector<uint32_t> freeWatches_;
+  std::unordered_map<const GameObject*, uint32_t> watchOf_;
+  uint32_t step_ = 1;
   std::vector<Pair> pairs_;
   std::unordered_map<uint64_t, size_t> pairIndex_;
   std::vector<Move> moves_;

@@ -28,6 +28,18 @@ Store& S() {
   return store;
 }
 
+// The first prefs.json.corrupt-<n> that does not exist yet.
+std::string FreeAsideName(const std::string& file, int from = 1) {
+  for (int n = from;; ++n) {
+    std::string target = file + ".corrupt-" + std::to_string(n);
+    if (!Files::Exists(target)) return target;
+  }
+}
+
+std::string AsideNote(const std::string& file) {
+  return " (read as empty; it will be kept as " + FreeAsideName(file) + " before the next write)";
+}
+
 void Report(Store& s, const std::string& message) {
   s.lastError = message;
   std::fprintf(stderr, "prefs: %s\n", message.c_str());
@@ -44,7 +56,7 @@ void Load(Store& s) {
   std::optional<std::string> text = Files::ReadText(s.file, &error);
   if (!text) {
     s.setAside = true;
-    Report(s, error + " (read as empty; the file will be kept aside)");
+    Report(s, error + AsideNote(s.file));
     return;
   }
   nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
@@ -63,7 +75,7 @@ void Load(Store& s) {
   }
   if (!problem.empty()) {
     s.setAside = true;
-    Report(s, s.file + ": " + problem + " (read as empty; the file will be kept aside)");
+    Report(s, s.file + ": " + problem + AsideNote(s.file));
     return;
   }
   for (const auto& [k, v] : json.items()) s.values.emplace(k, v.get<std::string>());
@@ -93,7 +105,6 @@ bool MoveAside(Store& s) {
       // File systems without hard links: a rename onto the free name we just checked.
       break;
     }
-    std::fprintf(stderr, "prefs: kept the unreadable store as %s\n", target.c_str());
     s.setAside = false;
     return true;
   }

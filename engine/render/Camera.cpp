@@ -16,18 +16,19 @@ Camera::~Camera() {
   if (registered_) Camera::OnDisable();
 }
 
-Camera* Camera::main() { return cameras_.empty() ? nullptr : cameras_.front(); }
+Camera* Camera::main() { return List().empty() ? nullptr : List().front(); }
 
 void Camera::OnEnable() {
   if (registered_) return;
   registered_ = true;
-  cameras_.push_back(this);
+  List().push_back(this);
 }
 
 void Camera::OnDisable() {
   if (!registered_) return;
   registered_ = false;
-  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), this), cameras_.end());
+  auto& list = List();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 void Camera::Read(const Fields& f) {

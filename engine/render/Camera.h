@@ -22,7 +22,7 @@ class Camera final : public Component {
 
   /// The camera the scene is drawn with: the first one enabled; nullptr when none is.
   static Camera* main();
-  static const std::vector<Camera*>& allCameras() { return cameras_; }
+  static const std::vector<Camera*>& allCameras() { return List(); }
 
   Vec2 WorldToScreen(Vec3 world) const;
   Vec3 ScreenToWorld(Vec2 screen) const;
@@ -38,7 +38,11 @@ class Camera final : public Component {
 
  private:
   bool registered_ = false;
-  static inline std::vector<Camera*> cameras_;
+  // Never destroyed: cameras torn down at exit still unregister safely.
+  static std::vector<Camera*>& List() {
+    static auto* list = new std::vector<Camera*>();
+    return *list;
+  }
 };
 
 }  // namespace eng

@@ -8,17 +8,19 @@ Drawable::~Drawable() {
 
 void Drawable::OnEnable() {
   if (slot_ >= 0) return;
-  slot_ = static_cast<int>(all_.size());
+  auto& all = List();
+  slot_ = static_cast<int>(all.size());
   sequence_ = nextSequence_++;
-  all_.push_back(this);
+  all.push_back(this);
 }
 
 void Drawable::OnDisable() {
   if (slot_ < 0) return;
-  Drawable* last = all_.back();
-  all_[slot_] = last;
+  auto& all = List();
+  Drawable* last = all.back();
+  all[slot_] = last;
   last->slot_ = slot_;
-  all_.pop_back();
+  all.pop_back();
   slot_ = -1;
 }
 

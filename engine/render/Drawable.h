@@ -27,13 +27,17 @@ class Drawable : public Component {
   void OnDisable() override;
 
   /// The drawables that are active and enabled, in no particular order.
-  static const std::vector<Drawable*>& All() { return all_; }
+  static const std::vector<Drawable*>& All() { return List(); }
   uint64_t drawSequence() const { return sequence_; }
 
  private:
   int slot_ = -1;
   uint64_t sequence_ = 0;
-  static inline std::vector<Drawable*> all_;
+  // Never destroyed: objects torn down at exit still unregister safely.
+  static std::vector<Drawable*>& List() {
+    static auto* list = new std::vector<Drawable*>();
+    return *list;
+  }
   static inline uint64_t nextSequence_ = 1;
 };
 

@@ -91,8 +91,8 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
 }
 
 RoutineScheduler& RoutineScheduler::Instance() {
-  static RoutineScheduler scheduler;
-  return scheduler;
+  static RoutineScheduler* scheduler = new RoutineScheduler;  // outlives every component
+  return *scheduler;
 }
 
 void RoutineScheduler::Start(Component* owner, std::string_view name, Routine routine) {

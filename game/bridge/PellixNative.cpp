@@ -14,6 +14,12 @@ std::string Compact(const nlohmann::ordered_json& j) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// A JSON string literal: quotes, backslashes and control characters escaped, bad UTF-8
+// replaced.
+std::string Quoted(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::string PellixNative::invokeNative(int32_t type, const std::string& msg) {
@@ -41,27 +47,19 @@ std::string PellixNative::ScoreJson(const std::string& board, int64_t score) {
   return Compact(j);
 }
 
+// The plugin's formats for these three carry their own spacing; only the inserted texts are
+// produced by the JSON library, quoted and escaped.
 std::string PellixNative::LeaderboardJson(const std::string& board, int32_t scope) {
-  nlohmann::ordered_json j;
-  j["category"] = board;
-  j["timeScope"] = scope;
-  return Compact(j);
+  return "{    \"category\": " + Quoted(board) + ",\"timeScope\": " + std::to_string(scope) + "}";
 }
 
 std::string PellixNative::ShareJson(const std::string& text, const std::string& imgPath) {
-  nlohmann::ordered_json j;
-  j["text"] = text;
-  j["imgPath"] = imgPath;
-  return Compact(j);
+  return "{    \"text\": " + Quoted(text) + ",    \"imgPath\": " + Quoted(imgPath) + "}";
 }
 
 std::string PellixNative::NotificationJson(const std::string& key, const std::string& content,
                                            bool isRepeat, int64_t delayTim, int32_t badgeNum) {
-  nlohmann::ordered_json j;
-  j["key"] = key;
-  j["content"] = content;
-  j["isRepeat"] = isRepeat;
-  j["delayTim"] = delayTim;
-  j["badgeNum"] = badgeNum;
-  return Compact(j);
+  return "{\"key\":" + Quoted(key) + ", \"content\":" + Quoted(content) +
+         ", \"isRepeat\":" + (isRepeat ? "true" : "false") + ", \"delayTim\":" +
+         std::to_string(delayTim) + ", \"badgeNum\":" + std::to_string(badgeNum) + "}";
 }

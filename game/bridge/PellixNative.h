@@ -41,14 +41,14 @@ class PellixNative : public eng::Component {
   /// Hands a callback text to the live native bridge object, if there is one (hosts call this).
   static void DeliverCallback(const std::string& msg);
 
-  // Command texts. Compact JSON, members in the order shown.
-  /// {"category":board,"score":score}
+  // Command texts in the plugin's formats, members in the order shown.
+  /// {"category":board,"score":score}, without spaces.
   static std::string ScoreJson(const std::string& board, int64_t score);
-  /// {"category":board,"timeScope":scope}
+  /// {    "category": board,"timeScope": scope}
   static std::string LeaderboardJson(const std::string& board, int32_t scope);
-  /// {"text":text,"imgPath":imgPath}
+  /// {    "text": text,    "imgPath": imgPath}
   static std::string ShareJson(const std::string& text, const std::string& imgPath);
-  /// {"key":key,"content":content,"isRepeat":..,"delayTim":..,"badgeNum":..}
+  /// {"key":key, "content":content, "isRepeat":.., "delayTim":.., "badgeNum":..}
   static std::string NotificationJson(const std::string& key, const std::string& content,
                                       bool isRepeat, int64_t delayTim, int32_t badgeNum);
 

@@ -1,5 +1,8 @@
 #include "game/race/AutoDriver.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Fields.h"
@@ -17,7 +20,11 @@ eng::Vec2 FingerPos() {
 }
 }  // namespace
 
-void AutoDriver::Read(const eng::Fields& f) { f.Get("releaseLead", releaseLead); }
+void AutoDriver::Read(const eng::Fields& f) {
+  f.Get("releaseLead", releaseLead);
+  f.Get("lateralPerDegree", lateralPerDegree);
+  f.Get("iceLate", iceLate);
+}
 
 void AutoDriver::Press() {
   if (holding_) return;
@@ -43,16 +50,28 @@ void AutoDriver::Update() {
     return;
   }
   LoadWidget* cur = car->CurrentLoad();
+  if (logT_ > 0 && --logT_ % 20 == 0 && std::getenv("ZORVAN_AUTOLOG") && cur && cur->isStraight) {
+    float e = cur->transform().InverseTransformPoint(car->transform().position().xy()).x;
+    std::fprintf(stderr, "  after t=%d e=%.3f type=%d off=%.2f\n", logT_, logArc_ && logArc_->mTowing && logArc_->mTowing->isClockwise ? e : -e, (int)cur->mType, cur->offsetMv);
+  }
   TowingWidget* next = nullptr;
   if (car->towingIndex >= 0 && car->towingIndex < static_cast<int>(race->mTowings.size()))
     next = race->mTowings[static_cast<size_t>(car->towingIndex)];
   bool onNextArc = cur && !cur->isStraight && cur->mTowing && cur->mTowing == next;
 
   if (!holding_) {
-    if (onNextArc) {
-      arc_ = cur;
-      Press();
+    if (!onNextArc) {
+      hookWait_ = 0;
+      return;
     }
+    // The drift keeps the distance to the post it starts with. A car inside the centre
+    // circle runs on a little (its distance grows) before hooking; one outside hooks at once.
+    float dist = eng::Vec2::Distance(car->transform().position().xy(),
+                                     cur->mTowing->transform().position().xy());
+    if (dist < cur->radiusLen - 0.05f && ++hookWait_ < 40) return;
+    hookWait_ = 0;
+    arc_ = cur;
+    Press();
     return;
   }
   if (!arc_ || !arc_->mTowing) {
@@ -72,7 +91,22 @@ void AutoDriver::Update() {
   bool cw = arc_->mTowing->isClockwise;
   float entry = arc_->transform().rotationZ() + 90.0f;
   float exitHeading = entry + (cw ? -1.0f : 1.0f) * static_cast<float>(arc_->bendDegree);
-  float d = eng::Mathf::DeltaAngle(exitHeading, car->loadRotZ);
-  bool aligned = cw ? d <= releaseLead : d >= -releaseLead;
-  if (aligned || !car->activeLock) Lift();
+  // Past alignment (degrees, positive = turned further than the road beyond).
+  float past = eng::Mathf::DeltaAngle(exitHeading, car->loadRotZ) * (cw ? -1.0f : 1.0f);
+  // Circling outside the centre circle leaves the car off the next straight's centre line;
+  // letting go later points it back in. The slip on ice pushes it out after the release.
+  float late = (car->lockLen - arc_->radiusLen) / lateralPerDegree - releaseLead;
+  if (arc_->mType == LoadWidget::ICE) late += iceLate;
+  late = eng::Mathf::Clamp(late, -10.0f, 40.0f);
+  bool aligned = past >= late;
+  float d = past;
+  if (aligned || !car->activeLock) {
+    if (std::getenv("ZORVAN_AUTOLOG"))
+      std::fprintf(stderr, "REL type=%d bend=%d R=%.2f lock=%.3f d=%.2f v=%.2f slip=%.1f cw=%d\n",
+                   (int)arc_->mType, arc_->bendDegree, arc_->radiusLen, car->lockLen, d,
+                   car->mSpeed, car->mHeadRot, (int)cw);
+    logT_ = 60;
+    logArc_ = arc_;
+    Lift();
+  }
 }

@@ -16,7 +16,12 @@ class AutoDriver final : public eng::Component {
   /// Finger id of the driver's touches (far from real fingers and the emulated ones).
   static constexpr int FINGER_ID = 77;
   /// Degrees before alignment at which the finger lifts (the heading still catches up).
-  float releaseLead = 0.0f;
+  float releaseLead = 4.0f;
+  /// How far (world units) each degree of late release moves the car inward on the road
+  /// beyond; sets how late to let go when circling outside the centre circle.
+  float lateralPerDegree = 0.05f;
+  /// Extra degrees of late release on ice, where the slip steers the car outward.
+  float iceLate = 6.0f;
 
   bool holding() const { return holding_; }
   int presses() const { return presses_; }
@@ -31,4 +36,7 @@ class AutoDriver final : public eng::Component {
   bool holding_ = false;
   int presses_ = 0;
   LoadWidget* arc_ = nullptr;
+  int logT_ = 0;
+  int hookWait_ = 0;
+  LoadWidget* logArc_ = nullptr;
 };

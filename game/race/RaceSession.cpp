@@ -40,6 +40,9 @@ eng::Routine RaceSession::CountDown() {
 eng::Routine RaceSession::AfterEnd() {
   co_await eng::WaitRealSeconds(afterEnd);
   if (quitOnEnd) {
+    // The scene outlives the routine scheduler at exit; no routine may still be waiting then.
+    for (AE86Widget* c : GameDrift::main ? GameDrift::main->allAE86s : std::vector<AE86Widget*>{})
+      c->StopAllRoutines();
     if (eng::Application* app = eng::Application::Current()) app->Quit();
     co_return;
   }

@@ -7,6 +7,7 @@ using nlohmann::json;
 
 namespace {
 constexpr float DEG = 0.017453292f;
+constexpr float SEAM_OVERLAP = 0.12f;
 
 float R(float v) { return std::round(v * 10000.0f) / 10000.0f; }
 json V3(float x, float y, float z = 0) { return json::array({R(x), R(y), R(z)}); }
@@ -71,6 +72,10 @@ json RoadLook::RoadPieceSprites(const PieceLook& look) {
     int steps = look.straight ? 1 : std::max(1, static_cast<int>(std::ceil((end - s) / (look.radius * 5.0f * DEG))));
     for (int k = 0; k <= steps; ++k) {
       float at = s + (end - s) * static_cast<float>(k) / static_cast<float>(steps);
+      const float v = v0 + (at - s) / TILE_LENGTH;
+      // Each part reaches a little back over the one before, so that no seam of background
+      // shows between them when they are rasterised.
+      if (k == 0 && (s > 0 || look.phase > 0)) at -= SEAM_OVERLAP;
       float w = look.widthIn + (look.widthOut - look.widthIn) * (len > 0 ? at / len : 0);
       float lx, ly, rx, ry;
       if (look.straight) {
@@ -80,7 +85,7 @@ json RoadLook::RoadPieceSprites(const PieceLook& look) {
         ArcPoint(look, t, -w * 0.5f, lx, ly);
         ArcPoint(look, t, w * 0.5f, rx, ry);
       }
-      mesh.Pair(lx, ly, rx, ry, v0 + (at - s) / TILE_LENGTH, k > 0);
+      mesh.Pair(lx, ly, rx, ry, v, k > 0);
     }
     s = end;
   }

@@ -6,6 +6,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteRenderer.h"
@@ -125,7 +126,8 @@ void AE86Widget::InvokeUpdate(float tim) {
     return;
   }
   bool audible = eng::Time::timeScale() >= 0.99f;
-  for (sfxCtrl* h : {driftSfxCtrl, speedUpSfxCtrl}) {
+  for (const SfxHandle* hp : {&driftSfxCtrl, &speedUpSfxCtrl}) {
+    const SfxHandle& h = *hp;
     if (!RaceSfx::Alive(h)) continue;
     if (audible)
       RaceSfx::Resume(h);
@@ -355,8 +357,7 @@ bool AE86Widget::LockTowing() {
   if (byControl) return true;
 
   int n = UniformInt(0, 2);
-  std::string name = std::string(mSpeed < 10.5f ? "drift_long_" : "drift_short_") + std::to_string(n);
-  driftSfxCtrl = RaceSfx::Play(name);
+  driftSfxCtrl = RaceSfx::Play(RaceSfx::DriftName(mSpeed >= 10.5f, n));
   if (RaceSfx::Alive(driftSfxCtrl)) RaceSfx::LoopAfter(driftSfxCtrl, 0.12f);
   return true;
 }
@@ -381,7 +382,7 @@ void AE86Widget::ClearLock(bool forClean) {
     effectSmoke = nullptr;
   }
   if (RaceSfx::Alive(driftSfxCtrl)) RaceSfx::Release(driftSfxCtrl);
-  driftSfxCtrl = nullptr;
+  driftSfxCtrl.reset();
   if (lockTowing && !byControl) lockTowing->SwitchHold(false);
   eng::Color lineColor = mCarInfo ? mCarInfo->lineColor : eng::Color::White();
   if (mLine) mLine->SwitchHold(nullptr, false, lineColor);
@@ -583,7 +584,7 @@ void AE86Widget::EndToStop() {
   ++finishCount;
   if (byControl) return;
   if (GamePanel* hud = Hud(); hud && hud->celebrateGo) hud->celebrateGo->SetActive(true);
-  RaceSfx::Play("pass" + std::to_string(UniformInt(0, 3)));
+  RaceSfx::Play(RaceSfx::PassName(UniformInt(0, 3)));
   StartRoutine(FINISH_ROUTINE, FinishRoutine());
 }
 
@@ -623,7 +624,8 @@ void AE86Widget::OnDisable() {
   anchLoad = nullptr;
   if (RaceSfx::Alive(speedUpSfxCtrl)) RaceSfx::Release(speedUpSfxCtrl);
   if (RaceSfx::Alive(driftSfxCtrl)) RaceSfx::Release(driftSfxCtrl);
-  speedUpSfxCtrl = driftSfxCtrl = nullptr;
+  speedUpSfxCtrl.reset();
+  driftSfxCtrl.reset();
   UnregisterUpdate(UpdateList::Scaled);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
+#include "game/audio/sfxCtrl.h"
 #include "game/race/Widget.h"
 
 class EffectWidget;
@@ -16,7 +17,6 @@ class LineWidget;
 class LoadWidget;
 class SegmentWidget;
 class TowingWidget;
-class sfxCtrl;
 struct CarInfo;
 namespace eng {
 class GameObject;
@@ -69,8 +69,8 @@ class AE86Widget final : public Widget {
   float mVelocity = 0.0f;
   float mVelocity1 = 0.0f;
   float mVelocity2 = 0.0f;
-  sfxCtrl* speedUpSfxCtrl = nullptr;
-  sfxCtrl* driftSfxCtrl = nullptr;
+  SfxHandle speedUpSfxCtrl;
+  SfxHandle driftSfxCtrl;
 
   void Init86(const CarInfo* useInfo, LoadWidget* startLoad, bool isByControl);
   void InvokeUpdate(float tim) override;

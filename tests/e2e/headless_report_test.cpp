@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Run(const std::string& args, int* status) {
+std::string RunZorvan(const std::string& args, int* status) {
   std::string cmd = std::string(ZORVAN_BINARY) + " " + args + " 2>/dev/null";
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
@@ -23,7 +23,7 @@ std::string Run(const std::string& args, int* status) {
 
 TEST(HeadlessRun, StepsTheRequestedFramesAndReports) {
   int status = -1;
-  std::string out = Run("--headless --frames 10 --report -", &status);
+  std::string out = RunZorvan("--headless --frames 10 --report -", &status);
   ASSERT_EQ(status, 0) << out;
   auto j = nlohmann::json::parse(out.substr(out.find('{')), nullptr, false);
   ASSERT_FALSE(j.is_discarded()) << out;
@@ -34,6 +34,6 @@ TEST(HeadlessRun, StepsTheRequestedFramesAndReports) {
 
 TEST(HeadlessRun, BadOptionsExitWithUsage) {
   int status = -1;
-  Run("--frames banana", &status);
+  RunZorvan("--frames banana", &status);
   EXPECT_NE(status, 0);
 }

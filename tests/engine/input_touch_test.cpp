@@ -4,11 +4,23 @@
 
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
 
 using namespace eng;
 
 namespace {
+
+// What the backend does while it polls: events take effect at once, in the current frame.
+namespace Feed {
+void Touch(int id, TouchPhase p, Vec2 v) { Input::OnTouch(id, p, v.x, v.y); }
+void Mouse(int button, bool down, Vec2 v) { Input::OnMouseButton(button, down, v.x, v.y); }
+void Move(Vec2 v) { Input::OnMouseMove(v.x, v.y); }
+}  // namespace Feed
 
 class InputTest : public ::testing::Test {
  protected:
@@ -35,13 +47,13 @@ using enum TouchPhase;
 
 TEST_F(InputTest, FingerGoesThroughItsPhasesFrameByFrame) {
   Input::BeginFrame();
-  Input::InjectTouch(7, Began, {10, 20});
+  Feed::Touch(7, Began, {10, 20});
   EXPECT_EQ(Phases(), (P{{7, Began}}));
   EXPECT_TRUE(Input::realTouchActive());
 
   Input::BeginFrame();
   EXPECT_EQ(Phases(), (P{{7, Stationary}}));
-  Input::InjectTouch(7, Moved, {15, 26});
+  Feed::Touch(7, Moved, {15, 26});
   EXPECT_EQ(Phases(), (P{{7, Moved}}));
   EXPECT_EQ(Input::GetTouch(0).position, (Vec2{15, 26}));
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{5, 6}));
@@ -50,12 +62,12 @@ TEST_F(InputTest, FingerGoesThroughItsPhasesFrameByFrame) {
   EXPECT_EQ(Phases(), (P{{7, Stationary}}));
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{0, 0}));
 
-  Input::InjectTouch(3, Began, {100, 100});  // a second finger lands after the first
-  Input::InjectTouch(7, Ended, {15, 26});
+  Feed::Touch(3, Began, {100, 100});  // a second finger lands after the first
+  Feed::Touch(7, Ended, {15, 26});
   EXPECT_EQ(Phases(), (P{{7, Ended}, {3, Began}}));
   Input::BeginFrame();
   EXPECT_EQ(Phases(), (P{{3, Stationary}}));
-  Input::InjectTouch(3, Canceled, {100, 100});
+  Feed::Touch(3, Canceled, {100, 100});
   Input::BeginFrame();
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::realTouchActive());
@@ -64,8 +76,8 @@ TEST_F(InputTest, FingerGoesThroughItsPhasesFrameByFrame) {
 
 TEST_F(InputTest, TapWithinOneFrameIsSeenAsBeganThenEnded) {
   Input::BeginFrame();
-  Input::InjectTouch(1, Began, {5, 5});
-  Input::InjectTouch(1, Ended, {5, 5});
+  Feed::Touch(1, Began, {5, 5});
+  Feed::Touch(1, Ended, {5, 5});
   EXPECT_EQ(Phases(), (P{{1, Began}}));
   Input::BeginFrame();
   EXPECT_EQ(Phases(), (P{{1, Ended}}));
@@ -73,10 +85,10 @@ TEST_F(InputTest, TapWithinOneFrameIsSeenAsBeganThenEnded) {
   EXPECT_EQ(Input::touchCount(), 0);
 
   // The same for a mouse click and a key press.
-  Input::InjectMouseButton(0, true, {1, 1});
-  Input::InjectMouseButton(0, false, {1, 1});
-  Input::InjectKey(Key::Escape, true);
-  Input::InjectKey(Key::Escape, false);
+  Feed::Mouse(0, true, {1, 1});
+  Feed::Mouse(0, false, {1, 1});
+  Input::OnKey(Key::Escape, true);
+  Input::OnKey(Key::Escape, false);
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_TRUE(Input::GetMouseButton(0));
   EXPECT_TRUE(Input::backKeyDown());
@@ -89,31 +101,31 @@ TEST_F(InputTest, TapWithinOneFrameIsSeenAsBeganThenEnded) {
 
 TEST_F(InputTest, MouseIsFingerZeroWhileNoRealFingerTouches) {
   Input::BeginFrame();
-  Input::InjectMouseMove({50, 60});
+  Feed::Move({50, 60});
   EXPECT_EQ(Input::touchCount(), 0);  // hovering is not a touch
-  Input::InjectMouseButton(0, true, {50, 60});
+  Feed::Mouse(0, true, {50, 60});
   EXPECT_EQ(Phases(), (P{{0, Began}}));
   EXPECT_EQ(Input::GetTouch(0).position, (Vec2{50, 60}));
   Input::BeginFrame();
   EXPECT_EQ(Phases(), (P{{0, Stationary}}));
-  Input::InjectMouseMove({70, 60});
+  Feed::Move({70, 60});
   EXPECT_EQ(Phases(), (P{{0, Moved}}));
   EXPECT_EQ(Input::mousePosition(), (Vec2{70, 60}));
 
   // A real finger takes over: emulation stops while it is down.
-  Input::InjectTouch(4, Began, {10, 10});
+  Feed::Touch(4, Began, {10, 10});
   EXPECT_EQ(Phases(), (P{{4, Began}}));
-  Input::InjectTouch(4, Ended, {10, 10});
+  Feed::Touch(4, Ended, {10, 10});
   Input::BeginFrame();
   Input::BeginFrame();
   EXPECT_EQ(Phases(), (P{{0, Stationary}}));  // the button is still held
 
-  Input::InjectMouseButton(0, false, {70, 60});
+  Feed::Mouse(0, false, {70, 60});
   EXPECT_EQ(Phases(), (P{{0, Ended}}));
   Input::BeginFrame();
   EXPECT_EQ(Input::touchCount(), 0);
   // Other buttons never emulate a finger.
-  Input::InjectMouseButton(1, true, {0, 0});
+  Feed::Mouse(1, true, {0, 0});
   EXPECT_TRUE(Input::GetMouseButtonDown(1));
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::GetMouseButton(5));
@@ -121,7 +133,7 @@ TEST_F(InputTest, MouseIsFingerZeroWhileNoRealFingerTouches) {
 
 TEST_F(InputTest, SpaceHoldsLikeAFingerAtTheScreenCentre) {
   Input::BeginFrame();
-  Input::InjectKey(Key::Space, true);
+  Input::OnKey(Key::Space, true);
   EXPECT_TRUE(Input::GetKeyDown(Key::Space));
   ASSERT_EQ(Input::touchCount(), 1);
   Touch t = Input::GetTouch(0);
@@ -129,12 +141,12 @@ TEST_F(InputTest, SpaceHoldsLikeAFingerAtTheScreenCentre) {
   EXPECT_EQ(t.phase, Began);
   EXPECT_EQ(t.position, (Vec2{200, 400}));
   Input::BeginFrame();
-  Input::InjectKey(Key::Space, true);  // key repeat changes nothing
+  Input::OnKey(Key::Space, true);  // key repeat changes nothing
   EXPECT_EQ(Phases(), (P{{Input::KEY_FINGER_ID, Stationary}}));
   EXPECT_TRUE(Input::GetKey(Key::Space));
   EXPECT_FALSE(Input::GetKeyDown(Key::Space));
   Input::BeginFrame();
-  Input::InjectKey(Key::Space, false);
+  Input::OnKey(Key::Space, false);
   EXPECT_EQ(Phases(), (P{{Input::KEY_FINGER_ID, Ended}}));
   Input::BeginFrame();
   EXPECT_EQ(Input::touchCount(), 0);
@@ -148,16 +160,50 @@ TEST_F(InputTest, PointerOverUIAsksTheInstalledTest) {
     return pos.y > 700;  // a button bar at the bottom
   });
   Input::BeginFrame();
-  Input::InjectTouch(2, Began, {100, 750});
-  Input::InjectTouch(5, Began, {100, 100});
+  Feed::Touch(2, Began, {100, 750});
+  Feed::Touch(5, Began, {100, 100});
   EXPECT_TRUE(Input::IsPointerOverUI(2));
   EXPECT_FALSE(Input::IsPointerOverUI(5));
   EXPECT_FALSE(Input::IsPointerOverUI(99));  // no such finger
   EXPECT_EQ(asked, (std::vector<std::pair<int, Vec2>>{{2, {100, 750}}, {5, {100, 100}}}));
-  Input::InjectMouseMove({10, 790});
+  Feed::Move({10, 790});
   EXPECT_TRUE(Input::IsPointerOverUI());
-  Input::InjectKey(Key::Space, true);
+  Input::OnKey(Key::Space, true);
   EXPECT_FALSE(Input::IsPointerOverUI(Input::KEY_FINGER_ID));
+}
+
+/// Records what Update sees of the first touch.
+class TouchProbe : public Component {
+ public:
+  std::vector<std::pair<int, TouchPhase>> seen;
+  void Update() override {
+    if (Input::touchCount() > 0) seen.emplace_back(Input::GetTouch(0).fingerId, Input::GetTouch(0).phase);
+  }
+};
+
+TEST_F(InputTest, InjectedEventsReachTheNextFramesUpdate) {
+  Scene::Current().Clear();
+  RoutineScheduler::Instance().Clear();
+  Time::Reset();
+  auto* probe = Scene::Current().CreateObject("probe")->AddComponent<TouchProbe>();
+  StepEngineFrame(1.0f / 60.0f);
+  Input::InjectTouch(9, Began, {1, 2});
+  EXPECT_EQ(Input::touchCount(), 0);  // queued until the next frame starts
+  StepEngineFrame(1.0f / 60.0f);
+  StepEngineFrame(1.0f / 60.0f);
+  Input::InjectTouch(9, Ended, {1, 2});
+  StepEngineFrame(1.0f / 60.0f);
+  StepEngineFrame(1.0f / 60.0f);
+  EXPECT_EQ(probe->seen, (P{{9, Began}, {9, Stationary}, {9, Ended}}));
+  // Keys and the mouse take the same way.
+  Input::InjectKey(Key::Escape, true);
+  Input::InjectMouseButton(0, true, {3, 4});
+  EXPECT_FALSE(Input::backKeyDown());
+  StepEngineFrame(1.0f / 60.0f);
+  EXPECT_TRUE(Input::backKeyDown());
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{3, 4}));
+  Scene::Current().Clear();
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST_F(PhysicsSweepTest, FastMoversDoNotPassThroughAThinEdge) {
       {"small circle, 15x its size", true, {-3, 5}, {3, 5}, 0},
       {"small circle far", true, {-3.5f, 1}, {3.5f, -1}, 0},
   };
+  Physics::SetTeleportDistance(20.0f);  // these jumps are longer than the default allows
   for (const Jump& j : jumps) {
     SCOPED_TRACE(j.what);
     Events* ev = Mover(j.from, j.circle);

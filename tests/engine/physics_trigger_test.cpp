@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
@@ -336,6 +337,47 @@ TEST_F(PhysicsTriggerTest, CollidersReadTheirTemplateFields) {
   auto edge = reg.Create("EdgeCollider2D");
   edge->Read(Fields(e, ctx, "obj"));
   EXPECT_EQ(dynamic_cast<EdgeCollider2D*>(edge.get())->points().size(), 3u);
+}
+
+/// Drives its body half a unit along x in every Update.
+class Driver : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  float x = 0.0f;
+  void Update() override {
+    log->push_back("update");
+    x += 0.5f;
+    GetComponent<Rigidbody2D>()->SetPosition({x, 0});
+  }
+};
+
+TEST_F(PhysicsTriggerTest, TheFrameStepsPhysicsBeforeUpdate) {
+  // The car (half width 0.4) reaches the box (from x = 1.5) once it stands at 1.5: moved there
+  // by the third Update, reported by the physics step at the start of the fourth frame.
+  StaticBox("box", {2, 0}, {1, 1});
+  GameObject* car = Car("car", {0, 0});
+  car->AddComponent<Driver>()->log = &log;
+  for (int i = 0; i < 4; ++i) StepEngineFrame(DT);
+  EXPECT_EQ(log, (Log{"update", "update", "update", "box:enter:car", "car:enter:box", "update"}));
+}
+
+TEST_F(PhysicsTriggerTest, ReparentedColliderFollowsItsNewParentAfterTheOldOneIsGone) {
+  // The old parent is destroyed before the next step; the moved gate must neither read it
+  // (the sanitizer run would catch that) nor stay where it was.
+  GameObject* oldParent = Scene::Current().CreateObject("old");
+  GameObject* gate = StaticBox("gate", {0, 0}, {1, 1});
+  gate->SetParent(oldParent);
+  StaticBox("sibling", {5, 0}, {1, 1})->SetParent(oldParent);
+  Car("car", {10, 0});
+  Step();
+  EXPECT_TRUE(Take().empty());
+  GameObject* newParent = Scene::Current().CreateObject("new");
+  newParent->transform().SetPosition({10, 0, 0});
+  gate->SetParent(newParent, false);
+  Scene::Current().Destroy(oldParent);
+  Scene::Current().Flush();
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:enter:gate", "gate:enter:car"}));
 }
 
 }  // namespace

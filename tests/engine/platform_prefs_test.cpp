@@ -108,12 +108,14 @@ TEST_F(PrefsTest, BrokenFileReadsAsEmptyWithOneMessageAndIsKeptAside) {
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(File()), std::string::npos) << err;
     EXPECT_NE(err.find(c.problem), std::string::npos) << err;
+    EXPECT_NE(err.find(File() + ".corrupt-" + std::to_string(n)), std::string::npos)
+        << "the message says where the file will be kept: " << err;
     EXPECT_EQ(err.find("prefs:"), err.rfind("prefs:")) << "reported more than once: " << err;
     EXPECT_EQ(*Files::ReadText(File()), c.text) << "reading must leave the file alone";
 
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(Prefs::SetString("sound", "false"));
-    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "already reported once";
     // Every earlier kept file is still there with its own bytes.
     for (int k = 1; k <= n; ++k) {
       auto kept = Files::ReadText(File() + ".corrupt-" + std::to_string(k));

@@ -15,6 +15,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "game/audio/AudioSystem.h"
@@ -101,20 +103,28 @@ TEST(AudioClipsTest, EverySoundExistsAndIsCleanAndAudible) {
   }
 }
 
-TEST(AudioClipsTest, TheSoundSystemFindsEveryName) {
+TEST(AudioClipsTest, EveryClipPlaysByName) {
   char tmpl[] = "/tmp/zorvan-sfxprefs-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   eng::Paths::SetDataDir(tmpl);
   eng::Prefs::Reload();
+  eng::Audio::Init(true);
   AudioSystem::Init();
-  eng::Paths::SetDataDir("");
-  eng::Prefs::Reload();
-  fs::remove_all(tmpl);
   for (const Expect& e : AllSounds()) {
     auto it = AudioSystem::allMusic.find(e.name);
     ASSERT_NE(it, AudioSystem::allMusic.end()) << e.name;
-    EXPECT_NE(it->second, nullptr) << e.name;
+    ASSERT_NE(it->second, nullptr) << e.name;
+    SfxHandle h = AudioSystem::PlayOneShotEffect(e.name);
+    ASSERT_TRUE(h) << e.name;
+    EXPECT_TRUE(h->AS->isPlaying()) << e.name;
+    EXPECT_FLOAT_EQ(h->totalTime, 2.0f * it->second->length()) << e.name;
   }
+  EXPECT_EQ(AudioSystem::instance.sfxs.size(), AllSounds().size());
+  eng::Scene::Current().Clear();
+  eng::Audio::Shutdown();
+  eng::Paths::SetDataDir("");
+  eng::Prefs::Reload();
+  fs::remove_all(tmpl);
 }
 
 TEST(AudioClipsTest, SynthesizerIsDeterministic) {

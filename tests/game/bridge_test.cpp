@@ -236,10 +236,17 @@ TEST(BridgeCommandJson, InsertedTextsAreEscaped) {
   EXPECT_EQ(PellixNative::ScoreJson("zorvan_level_leaderboard", 1234),
             R"({"category":"zorvan_level_leaderboard","score":1234})");
   EXPECT_EQ(PellixAds::ScoreEventJson("endless_score_once", 42), R"({"event":"endless_score_once","num":42})");
-  EXPECT_EQ(PellixNative::LeaderboardJson("b", 2), R"({"category":"b","timeScope":2})");
+  EXPECT_EQ(PellixNative::LeaderboardJson("b", 2), R"({    "category": "b","timeScope": 2})");
+  EXPECT_EQ(PellixNative::ShareJson("Go! https://x.org/z", "/d/share.png"),
+            R"({    "text": "Go! https://x.org/z",    "imgPath": "/d/share.png"})");
+  EXPECT_EQ(PellixNative::NotificationJson("zorvan_daily", "Let's play Zorvan!", true, 82800, 1),
+            R"({"key":"zorvan_daily", "content":"Let's play Zorvan!", "isRepeat":true, "delayTim":82800, "badgeNum":1})");
 
+  // Texts that would break a command built by pasting: quotes, backslashes, new lines.
   const std::string text = "Beat \"my\" score \\ now\n日本";
   const std::string path = "/home/a\"b/share.png";
+  nlohmann::json board = nlohmann::json::parse(PellixNative::LeaderboardJson(text, 1));
+  EXPECT_EQ(board["category"], text);
   nlohmann::json share = nlohmann::json::parse(PellixNative::ShareJson(text, path));
   EXPECT_EQ(share["text"], text);
   EXPECT_EQ(share["imgPath"], path);

@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <random>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "game/persistence/GameUser.h"
@@ -22,7 +25,7 @@
 namespace {
 
 constexpr int KILLS = 200;
-constexpr int32_t FIRST_COUNTER = 1000;  // far from every new-profile value
+constexpr int32_t FIRST_COUNTER = 1000;  // far from every new-profile value, so a default shows
 
 // The profile of save number n: every field derives from n, and its size varies, so a torn
 // or mixed write shows up as an inconsistent profile.
@@ -45,11 +48,10 @@ void Fill(GameUser& u, int32_t n) {
   return ::testing::AssertionSuccess();
 }
 
-// Saves forever, reporting each finished save's number on `fd`. Never returns.
+// Saves forever, starting after the profile the parent last loaded, reporting each finished
+// save's number on `fd`. Never returns.
 [[noreturn]] void SaveForever(int fd) {
-  GameUser::SetInstance(GameUser{});
-  GameUser::ReadFromLocal();
-  int32_t n = std::max(GameUser::Instance().keepStars, FIRST_COUNTER - 1);
+  int32_t n = GameUser::Instance().keepStars;
   for (;;) {
     ++n;
     Fill(GameUser::Instance(), n);
@@ -87,10 +89,24 @@ int32_t Drain(int fd, int32_t last) {
 }
 
 TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewProfile) {
+  // The state on disk before the first child: save number FIRST_COUNTER.
+  // Kills are spread over about two saves' time, measured here since disks differ widely.
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5; ++i) {
+    Fill(GameUser::Instance(), FIRST_COUNTER - 5 + i);
+    ASSERT_TRUE(GameUser::Save());
+  }
+  const auto saveUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 5;
+  const uint32_t windowUs = static_cast<uint32_t>(std::clamp<int64_t>(2 * saveUs, 300, 30000));
+  Fill(GameUser::Instance(), FIRST_COUNTER);
+  ASSERT_TRUE(GameUser::Save());
+  int32_t onDisk = FIRST_COUNTER;
+  const std::string tmp = eng::Prefs::FilePath() + ".tmp";
+
   std::mt19937 rng(20261223);
-  int32_t acknowledged = FIRST_COUNTER - 1;  // no save yet
-  int killedMidRun = 0;
+  int midSave = 0;
   for (int k = 0; k < KILLS; ++k) {
+    eng::Files::Delete(tmp);  // so a temporary file seen after the kill is this child's
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t child = fork();
@@ -100,20 +116,14 @@ TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewProfile) {
       SaveForever(fds[1]);
     }
     close(fds[1]);
-    // Wait for the child's first finished save, then kill it somewhere in a later one.
-    int32_t n = 0;
-    ssize_t got;
-    do got = read(fds[0], &n, sizeof n);
-    while (got < 0 && errno == EINTR);
-    ASSERT_EQ(got, static_cast<ssize_t>(sizeof n)) << "the child died before its first save";
-    acknowledged = n;
-    usleep(static_cast<useconds_t>(rng() % 3000));
+    usleep(static_cast<useconds_t>(rng() % windowUs));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+    midSave += eng::Files::Exists(tmp);
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    acknowledged = Drain(fds[0], acknowledged);
+    const int32_t acknowledged = Drain(fds[0], onDisk);
     close(fds[0]);
 
     eng::Prefs::Reload();
@@ -124,13 +134,16 @@ TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewProfile) {
     ASSERT_TRUE(Consistent(u)) << "kill " << k;
     ASSERT_TRUE(u.keepStars == acknowledged || u.keepStars == acknowledged + 1)
         << "kill " << k << ": loaded save " << u.keepStars << ", last finished " << acknowledged;
-    killedMidRun += u.keepStars == acknowledged + 1;
+    onDisk = u.keepStars;
   }
+  EXPECT_GT(onDisk - FIRST_COUNTER, KILLS / 2) << "the children hardly saved at all";
+  EXPECT_GT(midSave, 0) << "no kill landed inside a save";
+  RecordProperty("saves", onDisk - FIRST_COUNTER);
+  RecordProperty("kills_inside_a_save", midSave);
+  RecordProperty("save_us", static_cast<int>(saveUs));
   // Nothing was ever set aside as unreadable.
   for (const auto& e : std::filesystem::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
-  // Some kills must land after the rename of a save whose acknowledgement was lost.
-  RecordProperty("kills_after_commit", killedMidRun);
 }
 
 }  // namespace

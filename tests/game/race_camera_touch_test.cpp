@@ -109,9 +109,10 @@ class TouchTest : public ::testing::Test {
     eng::Input::Reset();
     eng::Scene::Current().Clear();
   }
+  // As in the frame loop: input is aged (and injected events arrive), then read.
   void Frame() {
-    touch->InvokeUpdate(DT);
     eng::Input::BeginFrame();
+    touch->InvokeUpdate(DT);
   }
   TouchBase* touch = nullptr;
   std::vector<TouchBase::TouchBaseType> got;

@@ -41,6 +41,7 @@ class Probe final : public Widget {
   void OnTriggerStay2D(eng::Collider2D*) override { ++stays; }
   void OnTriggerExit2D(eng::Collider2D*) override { ++exits; }
   using Widget::GatherRigidbodies;
+  using Widget::UpdateList;
 };
 
 class DispatchTest : public ::testing::Test {

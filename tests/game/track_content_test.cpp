@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/Resources.h"
 #include "game/track/Cars.h"
 #include "game/track/Levels.h"
 #include "game/track/Segments.h"
@@ -19,11 +20,12 @@ std::string Joined(const std::vector<std::string>& problems) {
   return s;
 }
 
+// Checking every segment takes a while: done once, by the first test that needs it.
 class TrackContentTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    content_ = new TrackContent();
-    segmentProblems_ = new std::vector<std::string>(content_->CheckSegments());
+  static void SetUpTestSuite() { content_ = new TrackContent(); }
+  void SetUp() override {
+    if (!segmentProblems_) segmentProblems_ = new std::vector<std::string>(content_->CheckSegments());
   }
   static void TearDownTestSuite() {
     delete content_;
@@ -65,9 +67,16 @@ TEST_F(TrackContentTest, EveryLevelLaysAFinishingTrackWithItsCars) {
   EXPECT_EQ(levels.back().aiCarCodes->size(), 5u);
 }
 
-TEST_F(TrackContentTest, BrokenLevelRowsAreReported) {
+TEST(TrackContentCheck, BrokenLevelRowsAreReported) {
   // The checker itself must notice a bad row: unknown segment, car, start place and a track
   // that does not end in an end segment.
+  TrackContent content;
+  for (const std::string path : {std::string(Segments::start_SegPath), Segments::segHeads[0] + "0"}) {
+    const nlohmann::json* t = eng::Resources::LoadTemplate(path);
+    ASSERT_NE(t, nullptr) << path;
+    std::vector<std::string> found;
+    content.shapes[path] = SegmentShape::Read(*t, found);
+  }
   LevelInfo bad;
   bad.segmentPrefabs = std::vector<std::string>{Segments::start_SegPath, "prefabs/segments/body0/n/seg_0_99"};
   bad.aiCarCodes = std::vector<std::string>{"NOSUCHCAR"};
@@ -77,7 +86,7 @@ TEST_F(TrackContentTest, BrokenLevelRowsAreReported) {
   noEnd.segmentPrefabs = std::vector<std::string>{Segments::start_SegPath, Segments::segHeads[0] + "0"};
   std::vector<CarInfo> cars(3);
   cars[0].carCode = "AE86";
-  auto problems = content_->CheckLevels({bad, noEnd}, cars);
+  auto problems = content.CheckLevels({bad, noEnd}, cars);
   auto mentions = [&](const std::string& what) {
     for (const auto& p : problems)
       if (p.find(what) != std::string::npos) return true;

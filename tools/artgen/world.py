@@ -773,6 +773,8 @@ def generate(out):
     finish_line(240).save(out('road/finish_line_narrow.svg'))
     gantry(420, 'finish').save(out('road/finish_gantry.svg'))
     gantry(420, 'start').save(out('road/start_gantry.svg'))
+    gantry(320, 'finish').save(out('road/finish_gantry_narrow.svg'))
+    gantry(320, 'start').save(out('road/start_gantry_narrow.svg'))
     start_flag().save(out('road/start_flag.svg'))
     bridge_rail().save(out('road/bridge_rail.svg'))
     bridge_shadow().save(out('road/bridge_shadow.svg'))

@@ -59,11 +59,11 @@ def car(code, values):
         ],
         "children": [
             {"name": "Body", "components": [
-                {"type": "SpriteRenderer", "sprite": art, "size": [CAR_W, CAR_L], "flipY": True}],
+                {"type": "SpriteRenderer", "sprite": art, "size": [CAR_W, CAR_L]}],
              "children": [
                  {"name": "crack", "active": False, "position": [0, 0, -0.001],
                   "components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/crack",
-                                  "size": [CAR_W, CAR_L], "flipY": True}]},
+                                  "size": [CAR_W, CAR_L]}]},
                  {"name": "marker", "position": [0, 0, 0.005],
                   "components": [{"type": "SpriteRenderer", "sprite": "sprites/cars/marker_player",
                                   "size": [1.3, 1.95]}]},
@@ -71,7 +71,7 @@ def car(code, values):
                  {"name": "TrailR", "position": [-0.3, 0.5, 0]},
              ]},
             {"name": "Shadow", "position": [0, -0.15, 0.01], "components": [
-                {"type": "SpriteRenderer", "sprite": art + "_shadow", "size": [1.0, 1.8], "flipY": True}]},
+                {"type": "SpriteRenderer", "sprite": art + "_shadow", "size": [1.0, 1.8]}]},
             {"name": "Center", "components": [
                 {"type": "CircleCollider2D", "radius": CENTER_RADIUS},
                 {"type": "CarCenterListener"}]},

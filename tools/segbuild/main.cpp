@@ -3,14 +3,24 @@
 //   segbuild --list               one line per segment: pieces, bends, length, exit, pickups
 //   segbuild --expand PATH        print the expanded template of one segment
 //   segbuild --track SEED COUNT   print the ENDLESS paths of COUNT generator steps
+//   segbuild --render OUT.png (PATH... | --level K | --endless SEED COUNT) [--size WxH]
+//                                 draw segments laid as the game lays them, for review
 //   --assets DIR                  read content from DIR instead of the source assets
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "engine/app/AppConfig.h"
+#include "engine/app/headless/HeadlessBackend.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "game/road/LoadWidget.h"
+#include "game/track/SegmentWidget.h"
 #include "game/track/Cars.h"
 #include "game/track/Levels.h"
 #include "game/track/Segments.h"
@@ -19,7 +29,9 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: segbuild [--check | --list | --expand PATH | --track SEED COUNT] [--assets DIR]\n";
+  std::cerr << "usage: segbuild [--check | --list | --expand PATH | --track SEED COUNT |\n"
+               "                 --render OUT.png (PATH... | --level K | --endless SEED COUNT) [--size WxH]]\n"
+               "                [--assets DIR]\n";
   return 2;
 }
 
@@ -89,15 +101,67 @@ int Expand(const std::string& path) {
   return 0;
 }
 
+// Lays the given paths in a scene of their own and draws them, framed to fit, into a PNG.
+int Render(const std::string& out, const std::vector<std::string>& paths, int w, int h) {
+  eng::AppConfig config;
+  config.windowW = w;
+  config.windowH = h;
+  eng::HeadlessBackend backend;
+  if (!backend.Init(config)) return 1;
+  eng::Scene& scene = eng::Scene::Current();
+  scene.CreateObject("segCotain");
+  Segments::initResource();
+  auto laid = Segments::LoadSegs(nullptr, paths);
+  if (laid.empty()) {
+    std::cerr << "nothing to draw\n";
+    return 1;
+  }
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (SegmentWidget* seg : laid) {
+    seg->GetOrderTowing(0);
+    for (LoadWidget* p : seg->allRunTimeLoads) {
+      std::vector<eng::Vec2> pts = {p->transform().position().xy()};
+      if (p->isStraight) pts.push_back(p->transform().TransformPoint({0, p->loadLen}));
+      else if (p->checkOut) pts.push_back(p->checkOut->transform().position().xy());
+      for (auto q : pts) {
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+      }
+    }
+  }
+  const float margin = 6.0f;
+  eng::GameObject* cam = scene.CreateObject("camera");
+  cam->transform().SetPosition({(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, -10.0f});
+  auto* camera = cam->AddComponent<eng::Camera>();
+  float aspect = static_cast<float>(w) / static_cast<float>(h);
+  camera->orthographicSize = std::max((maxY - minY) * 0.5f + margin, ((maxX - minX) * 0.5f + margin) / aspect);
+  camera->backgroundColor = {0.49f, 0.79f, 0.37f, 1.0f};
+  backend.DrawFrame();
+  bool ok = backend.SaveScreenshot(out);
+  std::cout << (ok ? "wrote " : "could not write ") << out << " (" << laid.size() << " segments)\n";
+  scene.Clear();
+  backend.Shutdown();
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string mode = "--check";
   std::vector<std::string> rest;
+  int w = 900, h = 1600;
+  int level = -1;
+  bool endless = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--assets" && i + 1 < args.size()) {
       eng::Resources::SetRoots({args[++i]});
+    } else if (args[i] == "--size" && i + 1 < args.size()) {
+      if (std::sscanf(args[++i].c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16) return Usage();
+    } else if (args[i] == "--level" && i + 1 < args.size()) {
+      level = std::atoi(args[++i].c_str());
+    } else if (args[i] == "--endless") {
+      endless = true;
     } else if (args[i].rfind("--", 0) == 0) {
       mode = args[i];
     } else {
@@ -105,6 +169,22 @@ int main(int argc, char** argv) {
     }
   }
   if (mode == "--check") return Check();
+  if (mode == "--render" && !rest.empty()) {
+    std::string out = rest[0];
+    std::vector<std::string> paths(rest.begin() + 1, rest.end());
+    if (level >= 0) {
+      if (!Levels::Init()) return 1;
+      if (level >= static_cast<int>(Levels::LevelInfos().size()) || !Levels::LevelInfos()[level].segmentPrefabs) {
+        std::cerr << "no level " << level << "\n";
+        return 1;
+      }
+      paths = *Levels::LevelInfos()[level].segmentPrefabs;
+    } else if (endless) {
+      if (paths.size() != 2) return Usage();
+      paths = Segments::PlanTrack(std::atoi(paths[0].c_str()), std::atoi(paths[1].c_str()), false);
+    }
+    return Render(out, paths, w, h);
+  }
   if (mode == "--list") return List();
   if (mode == "--expand" && rest.size() == 1) return Expand(rest[0]);
   if (mode == "--track" && rest.size() == 2) {

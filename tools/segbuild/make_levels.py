@@ -26,11 +26,11 @@ def sw(name):
 
 # Tracks, in level order. Shorthand: ("b", head, ground, j) a body variant.
 LEVELS = [
-    ("n", [b(0, "n", 0), b(0, "n", 1)], END["n"]),
-    ("n", [b(0, "n", 2), b(0, "n", 3), b(0, "n", 4)], END["n"]),
-    ("n", [b(0, "n", 5), LEVELUP["n"], b(1, "n", 0)], END["n"]),
-    ("n", [b(0, "n", 6), b(1, "n", 1), b(1, "n", 2)], END["n"]),
-    ("n", [b(0, "n", 7), LEVELUP["n"], b(1, "n", 3), b(1, "n", 4)], END["n"]),
+    ("n", [b(0, "n", 0), b(0, "n", 6)], END["n"]),
+    ("n", [b(0, "n", 4), b(0, "n", 5), b(0, "n", 2)], END["n"]),
+    ("n", [b(0, "n", 7), LEVELUP["n"], b(1, "n", 4)], END["n"]),
+    ("n", [b(0, "n", 1), b(1, "n", 5), b(1, "n", 1)], END["n"]),
+    ("n", [b(0, "n", 3), LEVELUP["n"], b(1, "n", 3), b(1, "n", 2)], END["n"]),
     ("n", [b(1, "n", 5), b(2, "n", 0), LEVELUP["n"], b(2, "n", 1)], END["n"]),
     ("n", [b(0, "n", 1), b(2, "n", 2), b(2, "n", 3), sw("n_to_narrow"), b(3, "n", 0), sw("n_to_wide")], END["n"]),
     ("n", [b(1, "n", 0), sw("n_to_sand"), b(0, "sand", 0), b(0, "sand", 1)], END["sand"]),

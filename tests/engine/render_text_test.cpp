@@ -1,0 +1,169 @@
+// Text: ink lands where text is drawn (world and screen space), alignment and wrapping,
+// and every character of a line in each of the game's twelve languages has a glyph.
+
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include "engine/render/Fonts.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/UiDraw.h"
+#include "render_fixture.h"
+
+using namespace render_test;
+
+namespace {
+
+class TextTest : public RenderFixture {
+ protected:
+  void TearDown() override {
+    for (int id : layers_) eng::UiDraw::RemoveLayer(id);
+    RenderFixture::TearDown();
+  }
+  void Layer(std::function<void()> fn) { layers_.push_back(eng::UiDraw::AddLayer(0, std::move(fn))); }
+  std::vector<int> layers_;
+};
+
+TEST_F(TextTest, WorldTextPutsInkWhereItIsDrawn) {
+  auto* go = eng::Scene::Current().CreateObject("Label");
+  go->transform().SetLocalPosition({-2.0f, 4.0f, 0.0f});  // pixel (50, 80)
+  auto* t = go->AddComponent<eng::TextMesh>();
+  t->text = "HI";
+  t->size = 1.0f;  // 20 pixels
+  Draw();
+  EXPECT_GT(Ink(35, 68, 65, 92), 40);   // around the anchor
+  EXPECT_EQ(Ink(0, 100, W, H), 0);      // nowhere else
+  EXPECT_EQ(Ink(80, 0, W, H), 0);
+
+  // Left-aligned text starts at the anchor and runs to the right.
+  t->align = eng::HAlign::Left;
+  Draw();
+  EXPECT_EQ(Ink(20, 60, 48, 100), 0);
+  EXPECT_GT(Ink(50, 60, 80, 100), 40);
+}
+
+TEST_F(TextTest, ScreenTextIsAlignedInItsRectAndColoured) {
+  eng::UiTextStyle st;
+  st.fontSize = 60.0f;  // canvas units; 180 px wide view => 0.25 px per unit
+  st.color = {1.0f, 0.0f, 0.0f, 1.0f};
+  st.align = eng::HAlign::Right;
+  st.valign = eng::VAlign::Top;
+  Layer([st] {
+    eng::Vec2 c = eng::UiDraw::canvasSize();
+    eng::UiDraw::Text("88", {0.0f, 0.0f, c.x, c.y}, st);
+  });
+  Draw();
+  // Top-right corner only, in red.
+  EXPECT_GT(Ink(140, 0, W, 25), 20);
+  EXPECT_EQ(Ink(0, 40, W, H), 0);
+  EXPECT_EQ(Ink(0, 0, 100, H), 0);
+  bool red = false;
+  for (int x = 140; x < W && !red; ++x)
+    for (int y = 0; y < 25 && !red; ++y) red = Near(At(x, y), {255, 0, 0}, 10);
+  EXPECT_TRUE(red);
+}
+
+TEST(TextLayoutTest, BreaksLinesAndWrapsAtTheWidth) {
+  eng::TextLayout layout;
+  eng::TextLayoutParams p;
+  p.pixelSize = 20.0f;
+  layout.Build("one\ntwo\nthree", p);
+  EXPECT_EQ(layout.lineCount(), 3);
+  float oneLine = eng::Fonts::Instance().LineSkip(20);
+  EXPECT_NEAR(layout.height(), 3 * oneLine, 2.0f);
+
+  p.maxWidth = 80.0f;
+  layout.Build("the quick brown fox jumps over the lazy dog", p);
+  EXPECT_GT(layout.lineCount(), 2);
+  EXPECT_LE(layout.width(), 80.0f);
+  // Words are never split while a space allows a break: every line starts a word.
+  layout.Build("Zorvan Zorvan Zorvan", p);
+  EXPECT_EQ(layout.lineCount(), 3);
+
+  // Chinese wraps between characters.
+  layout.Build("一起玩吧一起玩吧一起玩吧一起玩吧", p);
+  EXPECT_GT(layout.lineCount(), 1);
+  EXPECT_LE(layout.width(), 80.0f);
+
+  // Scaling: the same text at twice the size is twice as wide.
+  eng::TextLayoutParams a, b;
+  a.pixelSize = 16.0f;
+  b.pixelSize = 32.0f;
+  eng::TextLayout la, lb;
+  la.Build("SPEED UP", a);
+  lb.Build("SPEED UP", b);
+  EXPECT_NEAR(lb.width(), 2.0f * la.width(), la.width() * 0.1f);
+}
+
+// One line per language, in the column order of the string table.
+struct LanguageLine {
+  const char* language;
+  const char* text;
+};
+const LanguageLine LINES[] = {
+    {"English", "Let's play Zorvan! SPEED UP"},
+    {"French", "Jouons à Zorvan ! Réessayer, déjà"},
+    {"German", "Lass uns Zorvan spielen! Größe, Übung"},
+    {"Italian", "Giochiamo a Zorvan! Più velocità"},
+    {"Spanish", "¡Juguemos a Zorvan! ¿Año nuevo?"},
+    {"Portuguese", "Vamos jogar Zorvan! Ação, coração"},
+    {"Japanese", "ゾルヴァンで遊ぼう！スピードアップ"},
+    {"Korean", "조르반을 플레이하자! 속도 향상"},
+    {"Simplified Chinese", "一起玩 Zorvan 吧！加速 最佳"},
+    {"Traditional Chinese", "一起玩 Zorvan 吧！加速 最佳 設定 點數"},
+    {"Russian", "Давай играть в Zorvan! Ускорение"},
+    {"Indonesian", "Ayo main Zorvan! Percepat"},
+};
+
+TEST_F(TextTest, EveryLanguageLineHasAllItsGlyphsAndInk) {
+  eng::Fonts& fonts = eng::Fonts::Instance();
+  ASSERT_TRUE(fonts.Load());
+  ASSERT_NE(fonts.fontFile(0).find("wqy-microhei"), std::string::npos) << fonts.fontFile(0);
+  TTF_Font* primary = fonts.At(0, 24);
+  ASSERT_NE(primary, nullptr);
+  for (const LanguageLine& line : LINES) {
+    std::string_view s = line.text;
+    for (size_t i = 0; i < s.size();) {
+      char32_t cp = eng::DecodeUtf8(s.data(), s.size(), i);
+      if (cp == ' ') continue;
+      EXPECT_TRUE(TTF_GlyphIsProvided32(primary, cp))
+          << line.language << ": U+" << std::hex << static_cast<uint32_t>(cp) << " has no glyph";
+    }
+  }
+  // Each line drawn in its own band leaves ink in that band.
+  Layer([] {
+    eng::Vec2 c = eng::UiDraw::canvasSize();
+    eng::UiTextStyle st;
+    st.fontSize = 36.0f;
+    st.wrap = false;
+    st.align = eng::HAlign::Left;
+    float band = c.y / 12.0f;
+    for (int i = 0; i < 12; ++i)
+      eng::UiDraw::Text(LINES[i].text, {8.0f, c.y - band * static_cast<float>(i + 1), c.x, band}, st);
+  });
+  Draw();
+  for (int i = 0; i < 12; ++i) {
+    int y0 = H * i / 12, y1 = H * (i + 1) / 12;
+    EXPECT_GT(Ink(0, y0, W, y1), 30) << LINES[i].language;
+  }
+  // Kept for a look by eye.
+  EXPECT_TRUE(backend().SaveScreenshot(std::string(ZORVAN_BUILD_DIR) + "/render_text_languages.png"));
+}
+
+TEST_F(TextTest, GlyphsAreRasterisedOnceAndReusedEveryFrame) {
+  auto* go = eng::Scene::Current().CreateObject("Label");
+  auto* t = go->AddComponent<eng::TextMesh>();
+  t->text = "0123456789";
+  t->size = 1.0f;
+  Draw();
+  int first = backend().device()->glyphs().glyphsRasterised();
+  EXPECT_EQ(first, 10);
+  for (int i = 0; i < 5; ++i) {
+    t->text = std::to_string(9876543 - i * 1111);
+    Draw();
+  }
+  EXPECT_EQ(backend().device()->glyphs().glyphsRasterised(), first);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The segment cache and laying, with the shipped templates in a real scene: directions and
+// exit points, extra copies, post numbering, lengths, reuse and hand-back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/TextMesh.h"
+#include "engine/resources/Resources.h"
+#include "game/road/LoadWidget.h"
+#include "game/track/SegmentWidget.h"
+#include "game/track/Segments.h"
+#include "game/vehicles/PropsWidget.h"
+#include "game/vehicles/TowingWidget.h"
+
+namespace {
+
+// One scene and one filled cache for the whole suite (filling it instantiates every
+// template); each test hands back whatever it laid.
+class TrackSegmentsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    eng::Scene::Current().Clear();
+    eng::Scene::Current().CreateObject("segCotain");
+    Segments::initResource();
+  }
+  static void TearDownTestSuite() {
+    eng::Scene::Current().Clear();
+    Segments::allSingleSeg.clear();
+  }
+  void TearDown() override {
+    for (auto& [path, copies] : Segments::allSingleSeg)
+      for (SegmentWidget* c : copies) c->gameObject()->SetActive(false);
+  }
+  static SegmentWidget* Lay(SegmentWidget* pre, const std::string& path) {
+    auto laid = Segments::LoadSegs(pre, {path});
+    return laid.empty() ? nullptr : laid[0];
+  }
+};
+
+TEST_F(TrackSegmentsTest, CachesEveryTemplateOnceInactive) {
+  size_t expected = Segments::NamedSegPaths().size() + Segments::AllBodyPaths().size();
+  EXPECT_EQ(Segments::allSingleSeg.size(), expected);
+  for (const auto& [path, copies] : Segments::allSingleSeg) {
+    ASSERT_GE(copies.size(), 1u) << path;
+    EXPECT_FALSE(copies[0]->gameObject()->activeSelf()) << path;
+    EXPECT_EQ(copies[0]->prefabPath, path);
+    EXPECT_EQ(copies[0]->gameObject()->parent(), Segments::segCotain);
+  }
+  // A second call in the same scene adds nothing.
+  Segments::initResource();
+  EXPECT_EQ(Segments::allSingleSeg.size(), expected);
+}
+
+TEST_F(TrackSegmentsTest, LaysByDirectionFromTheExitPoint) {
+  // seg_start_sand turns right: laid Up, the next segment is laid Right (turned -90).
+  SegmentWidget* start = Lay(nullptr, Segments::start_Sand_SegPath);
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->arrowType, TouchBase::Up);
+  EXPECT_EQ(start->transform().position(), eng::Vec3(0, 0, 0));
+  SegmentWidget* next = Lay(start, Segments::nToSand_Nar_SegPath);  // turns right again
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->arrowType, TouchBase::Right);
+  EXPECT_NEAR(next->transform().localEulerAngles().z, -90.0f, 1e-4f);
+  eng::Vec3 exit = start->lastPoint->position();
+  EXPECT_NEAR(next->transform().position().x, exit.x, 1e-4f);
+  EXPECT_NEAR(next->transform().position().y, exit.y, 1e-4f);
+  // Right after Right: Down. seg_start_ice turns left: after Down, Right.
+  SegmentWidget* third = Lay(next, Segments::iceToN_SegPath);
+  EXPECT_EQ(third->arrowType, TouchBase::Down);
+  EXPECT_FALSE(third->lastPoint->gameObject()->activeSelf());
+  // The first road piece of the next segment starts where the exit point is.
+  third->GetOrderTowing(0);
+  ASSERT_FALSE(third->allRunTimeLoads.empty());
+  eng::Vec3 p0 = third->allRunTimeLoads.front()->transform().position();
+  eng::Vec3 e = next->lastPoint->position();
+  EXPECT_NEAR(p0.x, e.x, 1e-3f);
+  EXPECT_NEAR(p0.y, e.y, 1e-3f);
+}
+
+TEST_F(TrackSegmentsTest, SamePathTwiceMakesAKeptSecondCopy) {
+  const std::string body = Segments::segHeads[0] + "3";
+  ASSERT_EQ(Segments::allSingleSeg[body].size(), 1u);
+  auto laid = Segments::LoadSegs(nullptr, {body, body});
+  ASSERT_EQ(laid.size(), 2u);
+  EXPECT_NE(laid[0], laid[1]);
+  EXPECT_EQ(Segments::allSingleSeg[body].size(), 2u);
+  laid[0]->Clear(false);
+  laid[1]->Clear(false);
+  EXPECT_EQ(Segments::allSingleSeg[body].size(), 2u);
+  // Both are free again: laying twice more makes no third copy.
+  Segments::LoadSegs(nullptr, {body, body});
+  EXPECT_EQ(Segments::allSingleSeg[body].size(), 2u);
+}
+
+TEST_F(TrackSegmentsTest, PostsInDrivingOrderNumberedAcrossTheRace) {
+  SegmentWidget* seg = Lay(nullptr, Segments::segHeads[1] + "2");
+  ASSERT_NE(seg, nullptr);
+  auto posts = seg->GetOrderTowing(5);
+  int arcs = 0;
+  float len = 0;
+  for (LoadWidget* p : seg->allRunTimeLoads) {
+    if (!p->isStraight) ++arcs;
+    len += p->loadLen;
+  }
+  ASSERT_GE(arcs, 2);
+  ASSERT_EQ(static_cast<int>(posts.size()), arcs);
+  EXPECT_NEAR(seg->segmentLen, len, 1e-3f);
+  int n = 6;
+  int lastSibling = -1;
+  for (LoadWidget* p : seg->allRunTimeLoads) {
+    EXPECT_GT(p->gameObject()->GetSiblingIndex(), lastSibling);
+    lastSibling = p->gameObject()->GetSiblingIndex();
+    if (p->isStraight) continue;
+    ASSERT_NE(p->labCheckPoint, nullptr);
+    EXPECT_EQ(p->labCheckPoint->text, std::to_string(n++));
+  }
+  EXPECT_EQ(posts[0], seg->allRunTimeLoads[1]->mTowing);
+
+  // No posts: an empty list, numbering untouched.
+  SegmentWidget* straight = Lay(seg, Segments::nToNarrow_SegPath);
+  EXPECT_TRUE(straight->GetOrderTowing(7).empty());
+}
+
+TEST_F(TrackSegmentsTest, EndSegmentLengthIsFinishTimesPieces) {
+  SegmentWidget* end = Lay(nullptr, Segments::end_SegPath);
+  ASSERT_NE(end, nullptr);
+  end->GetOrderTowing(0);
+  ASSERT_FALSE(end->allProps.empty());
+  PropsWidget* finish = end->gameObject()->GetComponentInChildren<PropsWidget>(false);
+  ASSERT_NE(finish, nullptr);
+  EXPECT_EQ(finish->mType, PropsWidget::FINISH);
+  float y = finish->transform().localPosition().y;
+  EXPECT_NEAR(end->segmentLen, y * static_cast<float>(end->allRunTimeLoads.size()), 1e-3f);
+}
+
+TEST_F(TrackSegmentsTest, ReusedCopyRenumbersAndShowsPickupsAgain) {
+  const std::string path = Segments::segHeads[2] + "1";
+  SegmentWidget* seg = Lay(nullptr, path);
+  seg->GetOrderTowing(0);
+  ASSERT_FALSE(seg->allProps.empty());
+  for (PropsWidget* q : seg->allProps) q->Clear(false);  // taken: pictures hidden
+  Segments::initRandom(1, true);
+  seg->Clear(false);
+  EXPECT_FALSE(seg->gameObject()->activeSelf());
+  EXPECT_EQ(Segments::outsegs[2], std::vector<std::string>{path});
+
+  SegmentWidget* again = Lay(nullptr, path);
+  EXPECT_EQ(again, seg);
+  again->GetOrderTowing(40);
+  for (PropsWidget* q : again->allProps) {
+    EXPECT_TRUE(q->gameObject()->activeInHierarchy());
+    ASSERT_NE(q->imgGo, nullptr);
+    EXPECT_TRUE(q->imgGo->activeSelf());
+  }
+  LoadWidget* firstArc = nullptr;
+  for (LoadWidget* p : again->allRunTimeLoads)
+    if (!p->isStraight && !firstArc) firstArc = p;
+  ASSERT_NE(firstArc, nullptr);
+  EXPECT_EQ(firstArc->labCheckPoint->text, "41");
+}
+
+TEST_F(TrackSegmentsTest, MissingPathIsSkipped) {
+  auto laid = Segments::LoadSegs(nullptr, {"prefabs/segments/body0/n/seg_0_42", Segments::start_SegPath});
+  ASSERT_EQ(laid.size(), 1u);
+  EXPECT_EQ(laid[0]->prefabPath, Segments::start_SegPath);
+}
+
+}  // namespace
