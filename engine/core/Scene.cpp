@@ -78,6 +78,12 @@ void Scene::DestroyImmediate(GameObject* obj) {
 
 void Scene::Clear() {
   pendingDestroy_.clear();
+  // Every object leaves the active hierarchy before any is freed, so OnDisable hooks may
+  // still reach the other objects of the scene they point at.
+  for (size_t i = roots_.size(); i-- > 0;) {
+    roots_[i]->destroyPending_ = true;
+    roots_[i]->RefreshActivation(false);
+  }
   while (!roots_.empty()) DestroyNow(roots_.back().get());
   pendingStart_.clear();
   live_.clear();

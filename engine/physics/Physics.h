@@ -26,6 +26,8 @@
 //     frame, as when a track segment is laid, is one batch), and their first contacts are
 //     reported by that step.
 //   - While the game is frozen (a step of 0 s) nothing is stepped and nothing is reported.
+//   - Nothing is reported between two fixed colliders, two colliders of one body, two
+//     non-triggers, or two edges.
 //
 // Moving and tunnelling
 //   Bodies are placed by game code; each step compares every body's placement with where the

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -114,10 +117,33 @@ bool Files::AppendText(const std::string& path, std::string_view text, std::stri
   return WriteWithFlags(path, text, O_APPEND, false, error);
 }
 
+std::string Files::AtomicTempName(const std::string& path, long pid) {
+  return path + ".tmp-" + std::to_string(pid);
+}
+
+// Temporary files of writers that died before their rename (a kill, a power cut). A file
+// whose process still runs belongs to a write in progress and stays.
+static void RemoveStaleTemps(const std::string& path) {
+  std::error_code ec;
+  const fs::path p(path);
+  const std::string prefix = p.filename().string() + ".tmp-";
+  for (fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    char* stop = nullptr;
+    long pid = std::strtol(name.c_str() + prefix.size(), &stop, 10);
+    if (pid <= 0 || *stop != '\0') continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlink(it->path().c_str());
+  }
+}
+
 bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std::string* error) {
   const std::string dir = DirectoryOf(path);
   if (!CreateDirectory(dir, error)) return false;
-  const std::string tmp = path + ".tmp";
+  // One temporary name per process, so two processes saving at once never write into each
+  // other's file.
+  const std::string tmp = AtomicTempName(path, static_cast<long>(::getpid()));
   if (!WriteWithFlags(tmp, text, O_TRUNC, true, error)) {
     ::unlink(tmp.c_str());
     return false;
@@ -139,6 +165,7 @@ bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std:
       return FailErrno(error, dir, "directory fsync failed");
     }
   }
+  RemoveStaleTemps(path);
   return true;
 }
 

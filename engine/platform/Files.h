@@ -22,10 +22,13 @@ class Files final {
   /// Replaces the file's contents in place (not crash-safe; see WriteTextAtomic).
   static bool WriteText(const std::string& path, std::string_view text, std::string* error = nullptr);
   /// Replaces the file so that a crash at any moment leaves either the old or the new
-  /// contents: writes `path`.tmp, flushes it to disk, renames it over `path`, then flushes
-  /// the directory so the rename itself survives a power cut. Creates the directory.
+  /// contents: writes AtomicTempName(path, pid), flushes it to disk, renames it over `path`,
+  /// then flushes the directory so the rename itself survives a power cut. Creates the
+  /// directory, and removes temporary files left by writers that died mid-write.
   static bool WriteTextAtomic(const std::string& path, std::string_view text,
                               std::string* error = nullptr);
+  /// The temporary file a process writes before its rename: `path`.tmp-<pid>.
+  static std::string AtomicTempName(const std::string& path, long pid);
   /// Appends to the file, creating it (and its directory) if needed.
   static bool AppendText(const std::string& path, std::string_view text, std::string* error = nullptr);
 

@@ -21,24 +21,11 @@ class GameObject;
 
 class AudioSystem final {
  public:
-  // Sound names, exactly as the clips in "music/" are named.
-  static constexpr const char* SFX_BTN = "btn";
-  static constexpr const char* SFX_LINK = "link";
+  // Numbered sound variants: Format puts the number in place of "{0}". The plain sound
+  // names live with the other resource names (Res).
   static constexpr const char* SFX_DRIFT_LONG = "drift_long_{0}";
   static constexpr const char* SFX_DRIFT_SHORT = "drift_short_{0}";
-  static constexpr const char* SFX_SPEED_UP = "speedUp";
-  static constexpr const char* SFX_IMPACT = "impact";
   static constexpr const char* SFX_PASS = "pass{0}";
-  static constexpr const char* SFX_GOLD = "gold";
-  static constexpr const char* SFX_GOLD_IN = "gold_in";
-  static constexpr const char* SFX_GAME_COUNTDOWN = "sfx_game_countdown";
-  static constexpr const char* SFX_START = "start";
-  static constexpr const char* SFX_COUNTDOWN = "sfx_countdown";
-  static constexpr const char* SFX_LEVEL_COMPLETE = "levelcomplete";
-  static constexpr const char* SFX_SCORE = "sfx_score";
-  static constexpr const char* SFX_REWARD_GOLD = "reward_gold";
-  static constexpr const char* SFX_UNLOCK = "unlock";
-  static constexpr const char* SFX_WHOOSH = "whoosh";
   static constexpr const char* SFX_CRY = "cry{0}";
   /// The resource folder the clips load from.
   static constexpr const char* MUSIC_FOLDER = "music";

@@ -1,7 +1,7 @@
 #include "game/race/AutoDriver.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/Input.h"
@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/race/GameDrift.h"
 #include "game/road/LoadWidget.h"
+#include "game/road/utils.h"
 #include "game/vehicles/AE86Widget.h"
 #include "game/vehicles/TowingWidget.h"
 
@@ -50,26 +51,25 @@ void AutoDriver::Update() {
     return;
   }
   LoadWidget* cur = car->CurrentLoad();
-  if (logT_ > 0 && --logT_ % 20 == 0 && std::getenv("ZORVAN_AUTOLOG") && cur && cur->isStraight) {
-    float e = cur->transform().InverseTransformPoint(car->transform().position().xy()).x;
-    std::fprintf(stderr, "  after t=%d e=%.3f type=%d off=%.2f\n", logT_, logArc_ && logArc_->mTowing && logArc_->mTowing->isClockwise ? e : -e, (int)cur->mType, cur->offsetMv);
-  }
   TowingWidget* next = nullptr;
   if (car->towingIndex >= 0 && car->towingIndex < static_cast<int>(race->mTowings.size()))
     next = race->mTowings[static_cast<size_t>(car->towingIndex)];
   bool onNextArc = cur && !cur->isStraight && cur->mTowing && cur->mTowing == next;
 
   if (!holding_) {
-    if (!onNextArc) {
-      hookWait_ = 0;
-      return;
-    }
+    if (!onNextArc) return;
     // The drift keeps the distance to the post it starts with. A car inside the centre
     // circle runs on a little (its distance grows) before hooking; one outside hooks at once.
-    float dist = eng::Vec2::Distance(car->transform().position().xy(),
-                                     cur->mTowing->transform().position().xy());
-    if (dist < cur->radiusLen - 0.05f && ++hookWait_ < 40) return;
-    hookWait_ = 0;
+    eng::Vec2 post = cur->mTowing->transform().position().xy();
+    eng::Vec2 me = car->transform().position().xy();
+    float dist = eng::Vec2::Distance(me, post);
+    // How far round the arc the car already is, from the arc's entry.
+    float along = std::fabs(eng::Mathf::DeltaAngle(utils::xAxleVTD(cur->transform().position().xy() - post),
+                                                   utils::xAxleVTD(me - post)));
+    float waitUpTo = std::min(12.0f, static_cast<float>(cur->bendDegree) * 0.25f);
+    // While the world is frozen (the tutorial's hold prompt) the car cannot run on: hook now.
+    bool frozen = eng::Time::timeScale() == 0.0f;
+    if (!frozen && dist < cur->radiusLen - 0.05f && along < waitUpTo) return;
     arc_ = cur;
     Press();
     return;
@@ -99,14 +99,5 @@ void AutoDriver::Update() {
   if (arc_->mType == LoadWidget::ICE) late += iceLate;
   late = eng::Mathf::Clamp(late, -10.0f, 40.0f);
   bool aligned = past >= late;
-  float d = past;
-  if (aligned || !car->activeLock) {
-    if (std::getenv("ZORVAN_AUTOLOG"))
-      std::fprintf(stderr, "REL type=%d bend=%d R=%.2f lock=%.3f d=%.2f v=%.2f slip=%.1f cw=%d\n",
-                   (int)arc_->mType, arc_->bendDegree, arc_->radiusLen, car->lockLen, d,
-                   car->mSpeed, car->mHeadRot, (int)cw);
-    logT_ = 60;
-    logArc_ = arc_;
-    Lift();
-  }
+  if (aligned || !car->activeLock) Lift();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The built-in driver (--autoplay): plays the player's car like a careful player, through
 // the same touch input a finger uses. It puts a finger down once the car is on the arc of
-// its next post, and lifts it after the post's exit as soon as the car's direction of
-// motion lines up with the road beyond the arc. It never touches the car's state.
+// its next post (a moment later when the car runs inside the centre circle, so the drift
+// radius comes out right), and lifts it after the post's exit once the car's direction of
+// motion lines up with the road beyond the arc (a little later when it circles outside the
+// centre circle, to bring it back to the centre line). It never touches the car's state.
 // Its Update must run before the race driver's, so a press reaches the car in the same frame;
 // create its object before the race driver's.
 
@@ -36,7 +38,4 @@ class AutoDriver final : public eng::Component {
   bool holding_ = false;
   int presses_ = 0;
   LoadWidget* arc_ = nullptr;
-  int logT_ = 0;
-  int hookWait_ = 0;
-  LoadWidget* logArc_ = nullptr;
 };

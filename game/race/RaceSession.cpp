@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/time/Time.h"
 #include "game/race/GameDrift.h"
+#include "game/road/LoadWidget.h"
 #include "game/track/SegmentWidget.h"
 #include "game/track/Segments.h"
 #include "game/ui/race/GamePanel.h"
@@ -66,6 +67,12 @@ void RaceSession::Update() {
   if (ending_ || !hud || !hud->isEnd) return;
   ending_ = true;
   result = hud->endSuccess ? "finish" : "crash";
+  crashAt.clear();
+  if (!hud->endSuccess && race->mAE86) {
+    AE86Widget* car = race->mAE86;
+    if (car->curSegment) crashAt = car->curSegment->prefabPath;
+    if (LoadWidget* l = car->CurrentLoad()) crashAt += "/" + l->gameObject()->name();
+  }
   StartRoutine("afterEnd", AfterEnd());
 }
 
@@ -73,6 +80,7 @@ void RaceSession::Report() const {
   GameDrift* race = GameDrift::main;
   GamePanel* hud = GamePanel::selfInstance;
   eng::RunReport::Set("result", result);
+  if (!crashAt.empty()) eng::RunReport::Set("crash_at", crashAt);
   eng::RunReport::Set("races", races);
   eng::RunReport::Set("checkpoints", hud ? hud->nowScore : 0);
   eng::RunReport::Set("perfects", hud ? hud->perfectTotal : 0);

@@ -20,6 +20,8 @@ class RaceSession final : public eng::Component {
 
   // The latest run's figures.
   std::string result = "running";
+  /// Where the player's car crashed: segment path and road piece.
+  std::string crashAt;
   int races = 0;
   int difficultyLevel = 0;
   int difficultyMax = 0;

@@ -6,8 +6,6 @@
 using nlohmann::json;
 
 namespace {
-constexpr float DEG = 0.017453292f;
-constexpr float SEAM_OVERLAP = 0.12f;
 
 float R(float v) { return std::round(v * 10000.0f) / 10000.0f; }
 json V3(float x, float y, float z = 0) { return json::array({R(x), R(y), R(z)}); }
@@ -17,9 +15,13 @@ json Sprite(const std::string& sprite, float w, float h, int order = 0) {
   return json{{"type", "SpriteRenderer"}, {"sprite", sprite}, {"size", V2(w, h)}, {"sortingOrder", order}};
 }
 
+// Built by assignment: a JSON initializer list would copy every nested tree.
 json Node(const std::string& name, float x, float y, float z, json components,
           json children = json::array()) {
-  json n{{"name", name}, {"position", V3(x, y, z)}, {"components", std::move(components)}};
+  json n = json::object();
+  n["name"] = name;
+  n["position"] = V3(x, y, z);
+  n["components"] = std::move(components);
   if (!children.empty()) n["children"] = std::move(children);
   return n;
 }
@@ -32,72 +34,28 @@ const char* SurfaceName(RoadLook::Surface s) {
   }
 }
 
-// Centre-line point of an arc at turn t (degrees), `off` to the right, in the piece frame.
-void ArcPoint(const RoadLook::PieceLook& a, float t, float off, float& x, float& y) {
-  float s = a.clockwise ? 1.0f : -1.0f;
-  float rr = a.radius - s * off;
-  x = s * (a.radius - rr * std::cos(t * DEG));
-  y = rr * std::sin(t * DEG);
-}
-
-struct MeshBuilder {
-  json vertices = json::array(), uvs = json::array(), triangles = json::array();
-  int count = 0;
-  // Adds the pair of border points of one cross-section; joins it to the previous pair.
-  void Pair(float lx, float ly, float rx, float ry, float v, bool join) {
-    vertices.push_back(V2(lx, ly));
-    vertices.push_back(V2(rx, ry));
-    uvs.push_back(V2(0, v));
-    uvs.push_back(V2(1, v));
-    count += 2;
-    if (join) {
-      int a = count - 4;
-      triangles.insert(triangles.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
-    }
-  }
-};
 }  // namespace
 
 json RoadLook::RoadPieceSprites(const PieceLook& look) {
-  const float len = look.straight ? look.length : look.radius * look.degrees * DEG;
-  MeshBuilder mesh;
-  // The texture repeats every TILE_LENGTH along the road; split the piece where a repeat
-  // starts so that every part maps into one copy of the picture.
-  float s = 0;
-  while (s < len - 1e-4f) {
-    float tileStart = std::floor((look.phase + s) / TILE_LENGTH + 1e-4f) * TILE_LENGTH - look.phase;
-    float end = std::min(len, tileStart + TILE_LENGTH);
-    if (end - s < 1e-4f) end = std::min(len, end + TILE_LENGTH);
-    float v0 = (s - tileStart) / TILE_LENGTH;
-    int steps = look.straight ? 1 : std::max(1, static_cast<int>(std::ceil((end - s) / (look.radius * 5.0f * DEG))));
-    for (int k = 0; k <= steps; ++k) {
-      float at = s + (end - s) * static_cast<float>(k) / static_cast<float>(steps);
-      const float v = v0 + (at - s) / TILE_LENGTH;
-      // Each part reaches a little back over the one before, so that no seam of background
-      // shows between them when they are rasterised.
-      if (k == 0 && (s > 0 || look.phase > 0)) at -= SEAM_OVERLAP;
-      float w = look.widthIn + (look.widthOut - look.widthIn) * (len > 0 ? at / len : 0);
-      float lx, ly, rx, ry;
-      if (look.straight) {
-        lx = -w * 0.5f, ly = at, rx = w * 0.5f, ry = at;
-      } else {
-        float t = at / (look.radius * DEG);
-        ArcPoint(look, t, -w * 0.5f, lx, ly);
-        ArcPoint(look, t, w * 0.5f, rx, ry);
-      }
-      mesh.Pair(lx, ly, rx, ry, v, k > 0);
-    }
-    s = end;
-  }
   bool narrow = look.widthIn < 3.0f && look.widthOut < 3.0f;
   std::string texture = std::string("sprites/road/road_") + SurfaceName(look.surface) + (narrow ? "_narrow" : "") + ".png";
-  json renderer{{"type", "MeshRenderer"},
-                {"texture", texture},
-                {"vertices", std::move(mesh.vertices)},
-                {"uvs", std::move(mesh.uvs)},
-                {"triangles", std::move(mesh.triangles)}};
+  json renderer{{"type", "MeshRenderer"}, {"texture", texture}};
+  json shape{{"type", "RoadMesh"},
+             {"straight", look.straight},
+             {"surface", static_cast<int>(look.surface)},
+             {"widthIn", R(look.widthIn)},
+             {"widthOut", R(look.widthOut)},
+             {"phase", R(look.phase)}};
+  if (look.straight) {
+    shape["length"] = R(look.length);
+  } else {
+    shape["degrees"] = R(look.degrees);
+    shape["radius"] = R(look.radius);
+    shape["clockwise"] = look.clockwise;
+  }
+  if (look.below) shape["below"] = true;
   float z = look.below ? ROAD_BELOW_Z : ROAD_Z;
-  return Node("imgLoads", 0, 0, 0, json::array(), json::array({Node("road", 0, 0, z, json::array({renderer}))}));
+  return Node("imgLoads", 0, 0, 0, json::array(), json::array({Node("road", 0, 0, z, json::array({renderer, shape}))}));
 }
 
 json RoadLook::TowingPost(const std::string& path, float x, float y, bool clockwise) {

@@ -33,7 +33,8 @@ class RoadLook final {
   /// Length of road one repeat of the surface texture covers.
   static constexpr float TILE_LENGTH = 2.4f;
 
-  /// The "imgLoads" container of a piece, in the piece's frame: a textured mesh of the road.
+  /// The "imgLoads" container of a piece, in the piece's frame: a MeshRenderer with the
+  /// surface texture and the RoadMesh that builds its strip.
   static nlohmann::json RoadPieceSprites(const PieceLook& look);
   /// The "towing" post object at (x, y) of the piece's frame; `path` is its path from the
   /// segment root (its own parts are referenced through it).

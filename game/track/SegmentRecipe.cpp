@@ -136,10 +136,19 @@ json Trigger(const std::string& name, float lx, float ly, float rotZ, float widt
 }
 
 json Edge(const std::string& side, std::vector<json> pts) {
-  json edge{{"name", "edge"},
-            {"components",
-             json::array({json{{"type", "EdgeCollider2D"}, {"isTrigger", true}, {"points", pts}}})}};
-  return json{{"name", side}, {"children", json::array({edge})}};
+  json collider = json::object();
+  collider["type"] = "EdgeCollider2D";
+  collider["isTrigger"] = true;
+  collider["points"] = json(std::move(pts));
+  json edge = json::object();
+  edge["name"] = "edge";
+  edge["components"] = json::array();
+  edge["components"].push_back(std::move(collider));
+  json holder = json::object();
+  holder["name"] = side;
+  holder["children"] = json::array();
+  holder["children"].push_back(std::move(edge));
+  return holder;
 }
 
 const char* GroundFolder(Ground g) {
@@ -221,11 +230,14 @@ json PieceJson(const Piece& p, int index, int checkNumber) {
     ArcLocal(p, p.degrees * 0.5f, s * (p.radius - inner), lx, ly);
     children.push_back(RoadLook::CheckpointLabel(lx, ly, checkNumber));
   }
-  return json{{"name", name},
-              {"position", V3(p.entry.x, p.entry.y)},
-              {"rotation", V3(0, 0, NormDeg(p.entry.heading - 90.0f))},
-              {"components", json::array({load})},
-              {"children", children}};
+  json node = json::object();
+  node["name"] = name;
+  node["position"] = V3(p.entry.x, p.entry.y);
+  node["rotation"] = V3(0, 0, NormDeg(p.entry.heading - 90.0f));
+  node["components"] = json::array();
+  node["components"].push_back(std::move(load));
+  node["children"] = std::move(children);
+  return node;
 }
 
 struct PropKind {
@@ -391,11 +403,13 @@ json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
                   {"prefabPath", kind->path},
                   {"imgGo", Ref(name + "/img")},
                   {"effectGo", Ref(name + "/effect")}};
-      json node{{"name", name},
-                {"position", V3(pose.x, pose.y)},
-                {"rotation", V3(0, 0, NormDeg(pose.heading - 90.0f))},
-                {"components", json::array({widget})},
-                {"children", RoadLook::PickupParts(kind->type, w)}};
+      json node = json::object();
+      node["name"] = name;
+      node["position"] = V3(pose.x, pose.y);
+      node["rotation"] = V3(0, 0, NormDeg(pose.heading - 90.0f));
+      node["components"] = json::array();
+      node["components"].push_back(std::move(widget));
+      node["children"] = RoadLook::PickupParts(kind->type, w);
       children.push_back(std::move(node));
       ++k;
     }
@@ -441,14 +455,15 @@ json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
     }
   }
 
-  json root{{"name", segName},
-            {"components",
-             json::array({json{{"type", "SegmentWidget"},
-                               {"bodyIndex", bodyIndex},
-                               {"nextArrowType", arrow},
-                               {"segSize", V2(2 * maxAbsX, maxY)},
-                               {"lastPoint", Ref("lastPoint")}}})},
-            {"children", children}};
+  json root = json::object();
+  root["name"] = segName;
+  root["components"] = json::array();
+  root["components"].push_back(json{{"type", "SegmentWidget"},
+                                    {"bodyIndex", bodyIndex},
+                                    {"nextArrowType", arrow},
+                                    {"segSize", V2(2 * maxAbsX, maxY)},
+                                    {"lastPoint", Ref("lastPoint")}});
+  root["children"] = std::move(children);
   return root;
 }
 

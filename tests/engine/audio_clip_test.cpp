@@ -31,7 +31,7 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
 
-struct WavSpec {
+struct WavFormat {
   uint16_t format = 1;
   uint16_t channels = 1;
   uint32_t rate = 44100;
@@ -40,7 +40,7 @@ struct WavSpec {
   bool oddChunkFirst = false;  // a padded odd-sized chunk before "data"
 };
 
-std::vector<uint8_t> MakeWav(const WavSpec& w, const std::vector<uint8_t>& data) {
+std::vector<uint8_t> MakeWav(const WavFormat& w, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> b;
   Tag(b, "RIFF");
   Put32(b, 0);
@@ -79,7 +79,7 @@ std::vector<uint8_t> MakeWav(const WavSpec& w, const std::vector<uint8_t>& data)
 TEST(AudioClipTest, DecodesEverySupportedSampleFormatToSixteenBits) {
   struct Case {
     const char* what;
-    WavSpec spec;
+    WavFormat format;
     std::vector<uint8_t> data;
     std::vector<int16_t> expect;
   } cases[] = {
@@ -93,7 +93,7 @@ TEST(AudioClipTest, DecodesEverySupportedSampleFormatToSixteenBits) {
   };
   for (const Case& c : cases) {
     std::string error;
-    auto clip = AudioClip::FromWav("x", MakeWav(c.spec, c.data), error);
+    auto clip = AudioClip::FromWav("x", MakeWav(c.format, c.data), error);
     ASSERT_TRUE(clip) << c.what << ": " << error;
     std::vector<int16_t> got = clip->samples();
     // 0.5 in float is 16383.5 -> 16384; allow the one-step rounding of float input.

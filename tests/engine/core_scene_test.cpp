@@ -99,6 +99,17 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(s.FindObject("doomed", true), nullptr);
 }
 
+TEST_F(SceneTest, ClearDisablesEveryObjectBeforeFreeingAny) {
+  Scene& s = Scene::Current();
+  AddProbe(s.CreateObject("first"), "a");
+  AddProbe(s.CreateObject("second"), "b");
+  StepEngineFrame(0.016f);
+  g_log.clear();
+  s.Clear();
+  // Both leave the hierarchy before either is freed: an OnDisable may still read the other.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b:OnDisable", "a:OnDisable", "b:OnDestroy", "a:OnDestroy"}));
+}
+
 TEST_F(SceneTest, LookupsFindInactiveObjectsWhenAsked) {
   Scene& s = Scene::Current();
   GameObject* root = s.CreateObject("root");

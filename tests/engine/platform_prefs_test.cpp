@@ -69,7 +69,8 @@ TEST_F(PrefsTest, ValuesSurviveAReloadAndTheFileIsAJsonObjectOfTexts) {
   ASSERT_TRUE(json.is_object());
   EXPECT_EQ(json.size(), 4u);
   EXPECT_EQ(json["sound"], "false");
-  EXPECT_FALSE(Files::Exists(File() + ".tmp")) << "the temporary file must be renamed away";
+  for (const auto& e : fs::directory_iterator(dir_ + "/data"))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
 }
 
 TEST_F(PrefsTest, ChangingTheDataDirectoryReadsThatDirectorysStore) {

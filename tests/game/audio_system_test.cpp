@@ -278,7 +278,7 @@ TEST(AudioSystemFormatTest, PutsTheNumberInPlaceOfTheMarker) {
   EXPECT_EQ(AudioSystem::Format(AudioSystem::SFX_DRIFT_LONG, 1), "drift_long_1");
   EXPECT_EQ(AudioSystem::Format(AudioSystem::SFX_PASS, 2), "pass2");
   EXPECT_EQ(AudioSystem::Format(AudioSystem::SFX_CRY, 0), "cry0");
-  EXPECT_EQ(AudioSystem::Format(AudioSystem::SFX_BTN, 3), "btn");
+  EXPECT_EQ(AudioSystem::Format("btn", 3), "btn") << "a name without the marker stays as it is";
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "game/track/RoadMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Fields.h"
+
+ZORVAN_COMPONENT(RoadMesh);
+
+namespace {
+constexpr float DEG = 0.017453292f;
+// Each part of the strip reaches a little back over the one before: the software rasteriser
+// can leave a pixel of background between two triangles that only share an edge.
+constexpr float SEAM_OVERLAP = 0.12f;
+
+void ArcPoint(const RoadLook::PieceLook& a, float t, float off, float& x, float& y) {
+  float s = a.clockwise ? 1.0f : -1.0f;
+  float rr = a.radius - s * off;
+  x = s * (a.radius - rr * std::cos(t * DEG));
+  y = rr * std::sin(t * DEG);
+}
+}  // namespace
+
+RoadMesh::Mesh RoadMesh::Build(const RoadLook::PieceLook& look) {
+  Mesh m;
+  const float tile = RoadLook::TILE_LENGTH;
+  const float len = look.straight ? look.length : look.radius * look.degrees * DEG;
+  // The picture repeats every tile along the road; split the piece where a repeat starts so
+  // that every part maps into one copy of it.
+  float s = 0;
+  while (s < len - 1e-4f) {
+    float tileStart = std::floor((look.phase + s) / tile + 1e-4f) * tile - look.phase;
+    float end = std::min(len, tileStart + tile);
+    if (end - s < 1e-4f) end = std::min(len, end + tile);
+    float v0 = (s - tileStart) / tile;
+    int steps = look.straight ? 1 : std::max(1, static_cast<int>(std::ceil((end - s) / (look.radius * 5.0f * DEG))));
+    for (int k = 0; k <= steps; ++k) {
+      float at = s + (end - s) * static_cast<float>(k) / static_cast<float>(steps);
+      const float v = v0 + (at - s) / tile;
+      if (k == 0 && (s > 0 || look.phase > 0)) at -= SEAM_OVERLAP;
+      float w = look.widthIn + (look.widthOut - look.widthIn) * (len > 0 ? std::max(0.0f, at) / len : 0);
+      float lx, ly, rx, ry;
+      if (look.straight) {
+        lx = -w * 0.5f, ly = at, rx = w * 0.5f, ry = at;
+      } else {
+        float t = at / (look.radius * DEG);
+        ArcPoint(look, t, -w * 0.5f, lx, ly);
+        ArcPoint(look, t, w * 0.5f, rx, ry);
+      }
+      m.positions.push_back({lx, ly});
+      m.positions.push_back({rx, ry});
+      m.uvs.push_back({0, v});
+      m.uvs.push_back({1, v});
+      if (k > 0) {
+        int a = static_cast<int>(m.positions.size()) - 4;
+        m.triangles.insert(m.triangles.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+      }
+    }
+    s = end;
+  }
+  return m;
+}
+
+void RoadMesh::Awake() {
+  auto* renderer = gameObject()->GetComponent<eng::MeshRenderer>();
+  if (!renderer) return;
+  Mesh m = Build(look);
+  renderer->SetMesh(std::move(m.positions), std::move(m.triangles), {}, std::move(m.uvs));
+}
+
+void RoadMesh::Read(const eng::Fields& f) {
+  f.Get("straight", look.straight);
+  f.Get("length", look.length);
+  f.Get("degrees", look.degrees);
+  f.Get("clockwise", look.clockwise);
+  f.Get("radius", look.radius);
+  f.Get("widthIn", look.widthIn);
+  f.Get("widthOut", look.widthOut);
+  f.Get("surface", look.surface);
+  f.Get("below", look.below);
+  f.Get("phase", look.phase);
+}

@@ -1,0 +1,157 @@
+// A long random run (moves, fast jumps, activation and deactivation of bodies and fixed
+// shapes, colliders switched off and on) checking after every step that each object's
+// event stream is well formed and agrees with the geometry: an object is "inside" a pair
+// exactly while the two boxes overlap.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/Time.h"
+
+using namespace eng;
+
+namespace {
+
+/// Keeps what its object has been told about each other collider, and flags any event
+/// that does not fit (an enter while inside, a stay or exit while outside).
+class Tracker : public Component {
+ public:
+  std::map<Collider2D*, bool> inside;
+  std::vector<std::string>* faults = nullptr;
+  void OnTriggerEnter2D(Collider2D* o) override {
+    if (inside[o]) Fault("enter while inside");
+    inside[o] = true;
+  }
+  void OnTriggerStay2D(Collider2D* o) override {
+    if (!inside[o]) Fault("stay while outside");
+  }
+  void OnTriggerExit2D(Collider2D* o) override {
+    if (!inside[o]) Fault("exit while outside");
+    inside[o] = false;
+  }
+  // Leaving, an object hears nothing more of its contacts: it forgets them.
+  void OnDisable() override { inside.clear(); }
+
+ private:
+  void Fault(const char* what) {
+    faults->push_back(gameObject()->name() + ": " + what);
+  }
+};
+
+struct Lcg {
+  uint32_t s;
+  float Next() {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>(s >> 8) / 16777216.0f;
+  }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+};
+
+struct Box {
+  GameObject* obj;
+  BoxCollider2D* col;
+  Tracker* tracker;
+  Vec2 half;
+};
+
+bool Overlap(const Box& a, const Box& b, float margin) {
+  Vec2 pa = a.obj->transform().position().xy(), pb = b.obj->transform().position().xy();
+  return std::fabs(pa.x - pb.x) < a.half.x + b.half.x + margin &&
+         std::fabs(pa.y - pb.y) < a.half.y + b.half.y + margin;
+}
+
+TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
+  Scene::Current().Clear();
+  RoutineScheduler::Instance().Clear();
+  Physics::Reset();
+  Time::Reset();
+  std::vector<std::string> faults;
+  Lcg rng{12345};
+
+  std::vector<Box> fixed, cars;
+  auto make = [&](const std::string& name, bool body, Vec2 size) {
+    GameObject* g = Scene::Current().CreateObject(name);
+    g->transform().SetPosition({rng.Range(-6, 6), rng.Range(-6, 6), 0});
+    if (body) g->AddComponent<Rigidbody2D>();
+    auto* col = g->AddComponent<BoxCollider2D>();
+    col->SetSize(size);
+    auto* tr = g->AddComponent<Tracker>();
+    tr->faults = &faults;
+    return Box{g, col, tr, size * 0.5f};
+  };
+  for (int i = 0; i < 16; ++i)
+    fixed.push_back(make("fixed" + std::to_string(i), false, {rng.Range(0.3f, 3), rng.Range(0.3f, 3)}));
+  for (int i = 0; i < 6; ++i) cars.push_back(make("car" + std::to_string(i), true, {0.8f, 1.6f}));
+
+  // Skip pairs this close to touching: Box2D's polygon skin makes the exact edge fuzzy.
+  constexpr float FUZZ = 0.05f;
+  int checked = 0, overlaps = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    for (Box& c : cars) {
+      float r = rng.Next();
+      Vec2 p = c.obj->transform().position().xy();
+      if (r < 0.7f) p += Vec2{rng.Range(-0.3f, 0.3f), rng.Range(-0.3f, 0.3f)};
+      else if (r < 0.85f) p = {rng.Range(-6, 6), rng.Range(-6, 6)};  // a fast jump
+      c.obj->GetComponent<Rigidbody2D>()->SetPosition(
+          {std::clamp(p.x, -7.0f, 7.0f), std::clamp(p.y, -7.0f, 7.0f)});
+    }
+    // Now and then something leaves or comes back, or a collider is switched.
+    for (std::vector<Box>* group : {&fixed, &cars}) {
+      for (Box& b : *group) {
+        float r = rng.Next();
+        if (!b.obj->activeSelf()) {
+          if (r < 0.2f) b.obj->SetActive(true);
+        } else if (!b.col->enabled()) {
+          if (r < 0.2f) b.col->SetEnabled(true);
+        } else if (r < 0.02f) {
+          b.obj->SetActive(false);
+        } else if (r < 0.03f) {
+          b.col->SetEnabled(false);
+        } else if (r < 0.035f) {
+          b.obj->transform().SetPosition({rng.Range(-6, 6), rng.Range(-6, 6), 0});
+        }
+      }
+    }
+    Physics::Step(1.0f / 60.0f);
+    ASSERT_TRUE(faults.empty()) << "frame " << frame << ": " << faults.front();
+
+    // The car's view of each fixed box, and the box's view of the car, match the geometry.
+    for (Box& c : cars) {
+      for (Box& f : fixed) {
+        bool live = c.col->isActiveAndEnabled() && f.col->isActiveAndEnabled();
+        bool carSees = c.obj->activeInHierarchy() && c.tracker->inside[f.col];
+        bool boxSees = f.obj->activeInHierarchy() && f.tracker->inside[c.col];
+        if (!live) {
+          // A switched-off collider's contacts have ended for both sides.
+          EXPECT_FALSE(carSees) << "frame " << frame << " " << c.obj->name() << "/" << f.obj->name();
+          EXPECT_FALSE(boxSees) << "frame " << frame << " " << f.obj->name() << "/" << c.obj->name();
+          continue;
+        }
+        if (Overlap(c, f, FUZZ) != Overlap(c, f, -FUZZ)) continue;
+        bool overlap = Overlap(c, f, 0.0f);
+        EXPECT_EQ(carSees, overlap) << "frame " << frame << " " << c.obj->name() << "/" << f.obj->name();
+        EXPECT_EQ(boxSees, overlap) << "frame " << frame << " " << f.obj->name() << "/" << c.obj->name();
+        ++checked;
+        overlaps += overlap;
+      }
+    }
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(checked, 30000);
+  EXPECT_GT(overlaps, 1000);
+  Scene::Current().Clear();
+  Physics::Reset();
+}
+
+}  // namespace
