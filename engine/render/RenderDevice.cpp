@@ -105,6 +105,14 @@ void RenderDevice::Batch(SDL_Texture* tex, const DrawVertex* v, int vertexCount,
   }
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), v, v + vertexCount);
+  // SDL refuses a whole batch if one UV lies outside 0..1, even by a rounding error, so the
+  // UVs are pinned there (pictures never wrap).
+  if (tex) {
+    for (auto it = vertices_.end() - vertexCount; it != vertices_.end(); ++it) {
+      it->u = std::clamp(it->u, 0.0f, 1.0f);
+      it->v = std::clamp(it->v, 0.0f, 1.0f);
+    }
+  }
   // SDL's software renderer pairs triangles into rectangles and draws degenerate (zero
   // area) ones wrongly, so they never reach it.
   for (int i = 0; i + 2 < indexCount; i += 3) {
