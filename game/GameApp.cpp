@@ -1,6 +1,7 @@
 #include "game/GameApp.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/app/RunReport.h"
@@ -8,15 +9,18 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/Resources.h"
-#include "game/audio/AudioSystem.h"
+#include "game/bridge/DesktopHost.h"
+#include "game/bridge/HostPlugin.h"
+#include "game/bridge/PellixAdsInstance.h"
+#include "game/bridge/PellixNativeInstance.h"
 #include "game/persistence/GameUser.h"
-#include "game/persistence/Storage.h"
 #include "game/race/AutoDriver.h"
 #include "game/race/GameDrift.h"
 #include "game/race/RaceSession.h"
 #include "game/track/Cars.h"
 #include "game/track/Levels.h"
 #include "game/track/Segments.h"
+#include "game/ui/framework/UIManager.h"
 #include "game/ui/race/GamePanel.h"
 
 namespace {
@@ -37,17 +41,25 @@ bool GameApp::Setup(eng::Application& app) {
   const eng::AppConfig& c = app.config();
 
   if (!c.dataDir.empty()) eng::Paths::SetDataDir(c.dataDir);
-  Storage::Init();
-  AudioSystem::Init();
-  if (!Levels::Init()) {
-    std::fprintf(stderr, "zorvan: %s\n", Levels::LastError().c_str());
+  // On the desktop the native services are answered by the desktop host; --lang stands in
+  // for the language the phone would report.
+  HostPlugin::Install(std::make_unique<DesktopHost>(c.lang));
+
+  eng::Scene& scene = eng::Scene::Current();
+  // The bridge's receivers come first, so the UI root finds them when it is created.
+  scene.CreateObject("PellixNative")->AddComponent<PellixNativeInstance>();
+  scene.CreateObject("PellixAds")->AddComponent<PellixAdsInstance>();
+  // Creating the UI root runs the one-time start-up: storage, tables, texts, sounds, profile.
+  scene.CreateObject("UIRoot")->AddComponent<UIManager>();
+  for (const std::string* error : {&Levels::LastError(), &Cars::LastError()}) {
+    if (error->empty()) continue;
+    std::fprintf(stderr, "zorvan: %s\n", error->c_str());
     return false;
   }
-  if (!Cars::Init()) {
-    std::fprintf(stderr, "zorvan: %s\n", Cars::LastError().c_str());
+  if (Levels::LevelInfos().empty() || Cars::CarInfos().empty()) {
+    std::fprintf(stderr, "zorvan: the level and car tables hold no rows\n");
     return false;
   }
-  GameUser::ReadFromLocal();
   GameUser::Instance().CheckCompatible(Levels::LevelInfos().size());
 
   // Until the menus exist every run goes straight into a race; with no --mode, ENDLESS.
@@ -68,7 +80,6 @@ bool GameApp::Setup(eng::Application& app) {
     GameDrift::seedOverride = *c.seed;
   }
 
-  eng::Scene& scene = eng::Scene::Current();
   scene.CreateObject("GamePanel")->AddComponent<GamePanel>();
   // The driver's finger goes down before the race driver reads the touches of the frame.
   if (c.autoplay) scene.CreateObject("AutoDriver")->AddComponent<AutoDriver>();
@@ -83,6 +94,7 @@ bool GameApp::Setup(eng::Application& app) {
   app.OnReport([c, session] {
     eng::RunReport::Set("mode", c.mode.empty() ? std::string("endless") : c.mode);
     eng::RunReport::Set("level", c.level);
+    eng::RunReport::Set("profile_found", GameUser::ProfileFound());
     session->Report();
   });
   return true;

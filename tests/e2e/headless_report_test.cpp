@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,13 +22,33 @@ std::string RunZorvan(const std::string& args, int* status) {
   return out;
 }
 
+nlohmann::json Report(const std::string& out) {
+  size_t at = out.find('{');
+  return nlohmann::json::parse(at == std::string::npos ? std::string() : out.substr(at), nullptr, false);
+}
+
+// A data directory of its own per test, so runs never touch the user's saves.
+class DataDir {
+ public:
+  explicit DataDir(const char* tag)
+      : path_(std::filesystem::temp_directory_path() / ("zorvan_e2e_" + std::to_string(::getpid()) + "_" + tag)) {
+    std::filesystem::remove_all(path_);
+  }
+  ~DataDir() { std::filesystem::remove_all(path_); }
+  std::string arg() const { return " --data-dir " + path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
 TEST(HeadlessRun, StepsTheRequestedFramesAndReports) {
+  DataDir dir("frames");
   int status = -1;
-  std::string out = RunZorvan("--headless --frames 10 --report -", &status);
+  std::string out = RunZorvan("--headless --frames 10 --report -" + dir.arg(), &status);
   ASSERT_EQ(status, 0) << out;
-  auto j = nlohmann::json::parse(out.substr(out.find('{')), nullptr, false);
+  auto j = Report(out);
   ASSERT_FALSE(j.is_discarded()) << out;
   EXPECT_EQ(j["frames"], 10);
   for (const char* key : {"update_us_mean", "update_us_p99", "render_us_mean", "rss_peak_kb"})
@@ -36,4 +59,22 @@ TEST(HeadlessRun, BadOptionsExitWithUsage) {
   int status = -1;
   RunZorvan("--frames banana", &status);
   EXPECT_NE(status, 0);
+}
+
+TEST(HeadlessRun, StartUpTakesTheDeviceLanguageAndFindsTheSavedProfileNextTime) {
+  DataDir dir("profile");
+  int status = -1;
+  auto first = Report(RunZorvan("--headless --frames 3 --lang zh_TW --report -" + dir.arg(), &status));
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(first["lang_index"], 9);
+  EXPECT_EQ(first["profile_found"], false);
+  // A finished level is saved to the profile...
+  auto race = Report(RunZorvan("--headless --autoplay --mode level --level 0 --report -" + dir.arg(), &status));
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(race["result"], "finish");
+  // ...which the next start finds, in whatever language the device speaks now.
+  auto next = Report(RunZorvan("--headless --frames 3 --lang de_DE --report -" + dir.arg(), &status));
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(next["profile_found"], true);
+  EXPECT_EQ(next["lang_index"], 2);
 }
