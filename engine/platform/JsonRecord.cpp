@@ -1,5 +1,6 @@
 #include "engine/platform/JsonRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,9 +35,41 @@ bool ReadInteger(const nlohmann::json* v, I& out) {
   return false;
 }
 
+// The deepest nesting of arrays and objects, found without parsing: brackets inside strings
+// do not count. Stops counting once past `limit`.
+int NestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) break;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 std::optional<JsonRecord::Json> JsonRecord::Parse(std::string_view text, std::string* error) {
+  // Writing a value out recurses once per level, so a hostile text nested a million deep
+  // would overflow the stack later; no record of ours comes near this limit.
+  if (NestingDepth(text, MAX_DEPTH) > MAX_DEPTH) {
+    if (error) *error = "nested more than " + std::to_string(MAX_DEPTH) + " levels deep";
+    return std::nullopt;
+  }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {

@@ -18,7 +18,11 @@ class JsonRecord final {
  public:
   using Json = nlohmann::json;
 
-  /// The parsed value, or nullopt with `error` set to the parser's description.
+  /// Texts nested deeper than this (arrays and objects) are refused by Parse.
+  static constexpr int MAX_DEPTH = 64;
+
+  /// The parsed value, or nullopt with `error` set to the parser's description (or to the
+  /// nesting limit).
   static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
   /// Compact text (indent < 0) or indented text; invalid UTF-8 is replaced, never thrown.
   static std::string Dump(const Json& value, int indent = -1);

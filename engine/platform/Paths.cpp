@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -42,6 +43,27 @@ std::string Paths::DataDir() {
 
 void Paths::SetDataDir(const std::string& dir) { OverrideDir() = WithoutTrailingSlash(dir); }
 
-std::string Paths::InDataDir(const std::string& name) { return DataDir() + "/" + name; }
+bool Paths::StaysInside(std::string_view relative) {
+  if (relative.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    if (relative.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string Paths::InDataDir(std::string_view name) {
+  while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+  if (!StaysInside(name)) {
+    std::string shown(name.substr(0, name.find('\0')));
+    std::fprintf(stderr, "paths: \"%s\" would lead out of the data directory %s; using \"invalid-name\"\n",
+                 shown.c_str(), DataDir().c_str());
+    return DataDir() + "/invalid-name";
+  }
+  return DataDir() + "/" + std::string(name);
+}
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonRecord.h"
 #include "engine/platform/Paths.h"
 
 namespace eng {
@@ -59,10 +60,12 @@ void Load(Store& s) {
     Report(s, error + AsideNote(s.file));
     return;
   }
-  nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  std::string parseError;
+  std::optional<nlohmann::json> parsed = JsonRecord::Parse(*text, &parseError);
+  nlohmann::json json = parsed ? std::move(*parsed) : nlohmann::json();
   std::string problem;
-  if (json.is_discarded()) {
-    problem = "not valid JSON";
+  if (!parsed) {
+    problem = "not valid JSON (" + parseError + ")";
   } else if (!json.is_object()) {
     problem = "not a JSON object";
   } else {

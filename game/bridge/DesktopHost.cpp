@@ -29,12 +29,12 @@ std::string DesktopHost::EnvironmentLanguage() {
   return code;
 }
 
-std::string DesktopHost::InvokeAds(int type, const std::string& msg) {
+std::string DesktopHost::_invokeAds(int type, const std::string& msg) {
   if (type == PellixAds::IA_REMOTE_SETTINGS) return Setting("remoteSettings", true);
   return {};
 }
 
-std::string DesktopHost::InvokeNative(int type, const std::string& msg) {
+std::string DesktopHost::_invokeNative(int type, const std::string& msg) {
   switch (type) {
     case PellixNative::IN_LANGUAGE:
       return lang_.empty() ? EnvironmentLanguage() : lang_;

@@ -25,8 +25,8 @@ class DesktopHost final : public HostPlugin {
   explicit DesktopHost(std::string langOverride = {}) : lang_(std::move(langOverride)) {}
 
   bool present() const override { return true; }
-  std::string InvokeAds(int type, const std::string& msg) override;
-  std::string InvokeNative(int type, const std::string& msg) override;
+  std::string _invokeAds(int type, const std::string& msg) override;
+  std::string _invokeNative(int type, const std::string& msg) override;
 
   /// The environment's locale as a language code ("de_DE.UTF-8" -> "de_DE").
   static std::string EnvironmentLanguage();

@@ -15,8 +15,8 @@ class HostPlugin {
   virtual ~HostPlugin() = default;
   /// False when there is no plugin at all: the gateways then call nothing and log nothing.
   virtual bool present() const = 0;
-  virtual std::string InvokeAds(int type, const std::string& msg) = 0;
-  virtual std::string InvokeNative(int type, const std::string& msg) = 0;
+  virtual std::string _invokeAds(int type, const std::string& msg) = 0;
+  virtual std::string _invokeNative(int type, const std::string& msg) = 0;
 
   /// The installed host (the no-plugin host until Install is called).
   static HostPlugin& Current();
@@ -28,6 +28,6 @@ class HostPlugin {
 class NoPluginHost final : public HostPlugin {
  public:
   bool present() const override { return false; }
-  std::string InvokeAds(int, const std::string&) override { return {}; }
-  std::string InvokeNative(int, const std::string&) override { return {}; }
+  std::string _invokeAds(int, const std::string&) override { return {}; }
+  std::string _invokeNative(int, const std::string&) override { return {}; }
 };

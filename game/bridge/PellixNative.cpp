@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/bridge/BridgeText.h"
 #include "game/bridge/HostPlugin.h"
 
 PellixNative* PellixNative::receiver = nullptr;
@@ -25,8 +26,8 @@ std::string Quoted(const std::string& text) {
 std::string PellixNative::invokeNative(int32_t type, const std::string& msg) {
   HostPlugin& host = HostPlugin::Current();
   if (!host.present()) return {};
-  std::string ret = host.InvokeNative(type, msg);
-  std::fprintf(stderr, "%s%s\n", LOG_PREFIX, ret.c_str());
+  std::string ret = host._invokeNative(type, msg);
+  std::fputs(BridgeLogLine(LOG_PREFIX, ret).c_str(), stderr);
   return ret;
 }
 

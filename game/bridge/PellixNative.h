@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/bridge/BridgeText.h"
 
 class PellixNative : public eng::Component {
  public:
@@ -55,7 +56,3 @@ class PellixNative : public eng::Component {
  protected:
   static PellixNative* receiver;
 };
-
-/// Splits a callback text "type,message" at its first comma. False when there is no comma or
-/// the part before it is not a decimal 32-bit integer.
-bool ParseBridgeCallback(const std::string& text, int32_t& type, std::string& message);

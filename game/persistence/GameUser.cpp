@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "engine/platform/JsonRecord.h"
+#include "engine/platform/Prefs.h"
 #include "game/persistence/Storage.h"
 #include "game/race/InitScript.h"
 #include "game/track/Levels.h"
 
 using eng::JsonRecord;
+
+int32_t GameUser::CurrentVersion() { return InitScript::version; }
 
 GameUser& GameUser::Instance() {
   static GameUser instance;
@@ -100,8 +103,8 @@ bool GameUser::ReadFromLocal() {
   std::string error;
   std::optional<nlohmann::json> json = JsonRecord::Parse(stored, &error);
   if (!json || !json->is_object()) {
-    std::fprintf(stderr, "profile: the stored profile (preference \"%s\") is %s; starting with a new profile\n",
-                 Storage::ValueKey(Storage::TypeInfos).c_str(),
+    std::fprintf(stderr, "profile: %s: the stored profile (setting \"%s\") is %s; starting with a new profile\n",
+                 eng::Prefs::FilePath().c_str(), Storage::ValueKey(Storage::TypeInfos).c_str(),
                  json ? "not a JSON object" : ("not valid JSON: " + error).c_str());
     SetInstance(GameUser{});
     Instance().CheckCompatible();

@@ -18,9 +18,6 @@
 
 class GameUser final {
  public:
-  /// The version a new profile starts with; CheckCompatible lifts any other to
-  /// InitScript::version.
-  static constexpr int32_t NEW_PROFILE_VERSION = 1;
   /// The ENDLESS history keeps this many newest runs.
   static constexpr size_t MAX_DATA_RECORDS = 999;
   /// Format of dateStr, the local day the menu was last first shown.
@@ -42,8 +39,9 @@ class GameUser final {
   bool hasShowCars = false;
   bool hasShowMode = false;
   int32_t keepStars = 80;
-  /// Layout version; a new profile carries the current one, InitScript::version.
-  int32_t version = NEW_PROFILE_VERSION;
+  /// Layout version; a new profile carries the current one, InitScript::version, and
+  /// CheckCompatible lifts any other to it.
+  int32_t version = CurrentVersion();
 
   /// The profile; never empty (a new profile until ReadFromLocal finds a stored one). The
   /// object itself never moves, so a reference to it stays valid for the whole run.
@@ -75,5 +73,6 @@ class GameUser final {
   static GameUser FromJson(const nlohmann::json& json);
 
  private:
+  static int32_t CurrentVersion();
   static inline bool profileFound_ = false;
 };

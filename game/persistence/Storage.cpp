@@ -1,9 +1,36 @@
 #include "game/persistence/Storage.h"
 
+#include <cstdio>
+#include <functional>
+#include <map>
+
 #include "engine/platform/Identity.h"
 #include "engine/platform/Prefs.h"
 
 std::string Storage::iemi = Storage::INTEGRITY_CONSTANT;
+
+namespace {
+
+// The stored pairs already reported as not matching, per value key. A screen may read the
+// same setting every frame; one message per edit is enough.
+std::map<std::string, size_t, std::less<>>& Reported() {
+  static std::map<std::string, size_t, std::less<>> reported;
+  return reported;
+}
+
+// Says which setting was changed outside the game, never what the value or hash should be.
+void ReportMismatch(const std::string& valueKey, const std::string& value, const std::string& hash) {
+  const size_t pair = std::hash<std::string>{}(value + '\n' + hash);
+  auto it = Reported().find(valueKey);
+  if (it != Reported().end() && it->second == pair) return;
+  Reported()[valueKey] = pair;
+  std::fprintf(stderr,
+               "storage: %s: the stored setting \"%s\" does not match its integrity hash (changed "
+               "outside the game); using the default, the stored text is kept until the next write\n",
+               eng::Prefs::FilePath().c_str(), valueKey.c_str());
+}
+
+}  // namespace
 
 void Storage::Init(const std::string& key) {
   iemi = key + INTEGRITY_CONSTANT;
@@ -13,9 +40,13 @@ void Storage::Init(const std::string& key) {
 std::string Storage::md5(std::string_view input) { return eng::Identity::Md5Hex(input); }
 
 std::string Storage::ReadConfig(std::string_view type, std::string_view defaultValue) {
-  std::string value = eng::Prefs::GetString(ValueKey(type), defaultValue);
-  std::string hash = eng::Prefs::GetString(HashKey(type), "");
+  const std::string valueKey = ValueKey(type);
+  const std::string hashKey = HashKey(type);
+  std::string value = eng::Prefs::GetString(valueKey, defaultValue);
+  std::string hash = eng::Prefs::GetString(hashKey, "");
   if (md5(iemi + value + iemi) == hash) return value;
+  // A setting never written is simply absent; only a pair someone touched is worth a word.
+  if (eng::Prefs::HasKey(valueKey) || eng::Prefs::HasKey(hashKey)) ReportMismatch(valueKey, value, hash);
   return std::string(defaultValue);
 }
 

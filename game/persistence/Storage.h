@@ -1,7 +1,8 @@
 #pragma once
 // The game's protected settings: every value goes into the preference store together with an
 // MD5 hash over the value wrapped in the integrity key, and every read checks that hash. A
-// value edited outside the game, or never written, reads as the caller's default. The
+// value edited outside the game, or never written, reads as the caller's default; an edited
+// one is also reported on stderr once (naming the store file and the setting). The
 // profile, the sound switch, the notification refusal, the chosen language and the storage
 // format version all go through here. Start-up calls Init before any read or write.
 //
@@ -35,7 +36,8 @@ class Storage final {
   static void Init(const std::string& iemi = INTEGRITY_CONSTANT);
   /// 32 lower-case hexadecimal digits of the MD5 of the UTF-8 bytes of `input`.
   static std::string md5(std::string_view input);
-  /// The stored value when its hash matches, else `defaultValue`.
+  /// The stored value when its hash matches, else `defaultValue`. A stored pair that does not
+  /// match is left as it is and reported once (never with its value or hash).
   static std::string ReadConfig(std::string_view type, std::string_view defaultValue);
   /// Stores the value and its hash in one write of the store. False when the store could not
   /// be written (the store reports why).

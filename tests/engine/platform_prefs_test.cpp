@@ -96,6 +96,8 @@ TEST_F(PrefsTest, BrokenFileReadsAsEmptyWithOneMessageAndIsKeptAside) {
       {"binary junk", std::string("\x00\xff\xfe\x01", 4), "not valid JSON"},
       {"an array", "[\"sound\", \"false\"]", "not a JSON object"},
       {"a number value", "{\"sound\": \"false\", \"stars\": 80}", "\"stars\" is not a text"},
+      {"hostile nesting", "{\"sound\": " + std::string(200000, '[') + std::string(200000, ']') + "}",
+       "nested more than"},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -187,6 +187,18 @@ TEST(Paths, DataDirFollowsXdgHomeAndTheOverride) {
   Paths::SetDataDir("/tmp/run/");
   EXPECT_EQ(Paths::DataDir(), "/tmp/run");
   EXPECT_EQ(Paths::InDataDir("share.png"), "/tmp/run/share.png");
+
+  // Names that would lead out of the data directory never do.
+  const std::pair<std::string, std::string> names[] = {
+      {"a/b.json", "/tmp/run/a/b.json"},       {"/lead.json", "/tmp/run/lead.json"},
+      {"..data", "/tmp/run/..data"},           {"a/..b/c", "/tmp/run/a/..b/c"},
+      {"../x", "/tmp/run/invalid-name"},       {"a/../../x", "/tmp/run/invalid-name"},
+      {"..", "/tmp/run/invalid-name"},         {"a/..", "/tmp/run/invalid-name"},
+      {std::string("ok\0/../x", 8), "/tmp/run/invalid-name"},
+  };
+  ::testing::internal::CaptureStderr();
+  for (const auto& [name, path] : names) EXPECT_EQ(Paths::InDataDir(name), path) << name;
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("a/../../x"), std::string::npos);
   Paths::SetDataDir("");
   if (oldXdg) setenv("XDG_DATA_HOME", keep.c_str(), 1);
 }
@@ -250,6 +262,17 @@ TEST(JsonRecord, BrokenTextAndWrongTypesLeaveDefaults) {
   ASSERT_EQ(recs.size(), 2u);
   EXPECT_EQ(recs[1].v, 2);
   EXPECT_FALSE(JsonRecord::Read(JsonRecord::Json::array(), "i", i)) << "not an object";
+
+  // Deep nesting is refused before it can overflow the stack when written out again;
+  // brackets inside strings do not count, and a record at the limit still parses.
+  const int limit = JsonRecord::MAX_DEPTH;
+  const std::string atLimit = std::string(limit, '[') + std::string(limit, ']');
+  ASSERT_TRUE(JsonRecord::Parse(atLimit));
+  EXPECT_EQ(JsonRecord::Dump(*JsonRecord::Parse(atLimit)), atLimit);
+  EXPECT_TRUE(JsonRecord::Parse("{\"s\": \"" + std::string(1000, '[') + "\\\"\"}"));
+  const std::string hostile = "{\"a\":" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+  EXPECT_FALSE(JsonRecord::Parse(hostile, &error));
+  EXPECT_NE(error.find("nested"), std::string::npos) << error;
   EXPECT_EQ(JsonRecord::Dump(JsonRecord::Json(std::string("\xff"))), "\"\xef\xbf\xbd\"");
 }
 

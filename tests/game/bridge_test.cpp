@@ -39,7 +39,7 @@ class ScriptedHost final : public HostPlugin {
   std::vector<std::string> remoteAnswers;  // answers to 113 in order, then the empty text
 
   bool present() const override { return true; }
-  std::string InvokeAds(int type, const std::string& msg) override {
+  std::string _invokeAds(int type, const std::string& msg) override {
     calls.push_back({true, type, msg, eng::Time::realtimeSinceStartup()});
     if (type == PellixAds::IA_REMOTE_SETTINGS) {
       if (remoteAnswers.empty()) return {};
@@ -49,7 +49,7 @@ class ScriptedHost final : public HostPlugin {
     }
     return "ads:" + msg;
   }
-  std::string InvokeNative(int type, const std::string& msg) override {
+  std::string _invokeNative(int type, const std::string& msg) override {
     calls.push_back({false, type, msg, eng::Time::realtimeSinceStartup()});
     return "native:" + msg;
   }
@@ -102,6 +102,13 @@ TEST_F(BridgeTest, GatewaysCallThePluginAndLogOneLinePerCommand) {
             "invokeAds done! ret : ads:level3\ninvokeNative done! ret : native:\n");
   ASSERT_EQ(host->calls.size(), 2u);
   EXPECT_EQ(host->calls[1].type, 119);
+
+  // An answer cannot break its line or forge another: control characters are escaped.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(PellixAds::invokeAds(110, "a\ninvokeNative done! ret : x\r\t\x01"),
+            "ads:a\ninvokeNative done! ret : x\r\t\x01") << "the answer itself is unchanged";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "invokeAds done! ret : ads:a\\ninvokeNative done! ret : x\\r\\t\\x01\n");
 
   // Without a plugin nothing is called, nothing is logged, and the answer is empty.
   HostPlugin::Install(nullptr);
@@ -283,30 +290,30 @@ class DesktopHostTest : public ::testing::Test {
 
 TEST_F(DesktopHostTest, AnswersLanguageFromTheEnvironmentUnlessOverridden) {
   DesktopHost host;
-  EXPECT_EQ(host.InvokeNative(119, ""), "");
+  EXPECT_EQ(host._invokeNative(119, ""), "");
   const std::pair<const char*, const char*> cases[] = {
       {"de_DE.UTF-8", "de_DE"}, {"zh_TW", "zh_TW"}, {"sr_RS@latin", "sr_RS"}, {"C", ""},
       {"POSIX", ""}, {"C.UTF-8", ""}};
   for (const auto& [env, code] : cases) {
     setenv("LANG", env, 1);
-    EXPECT_EQ(host.InvokeNative(119, ""), code) << env;
+    EXPECT_EQ(host._invokeNative(119, ""), code) << env;
   }
   setenv("LANG", "fr_FR.UTF-8", 1);
   setenv("LC_ALL", "ja_JP.UTF-8", 1);
-  EXPECT_EQ(host.InvokeNative(119, ""), "ja_JP") << "LC_ALL wins over LANG";
-  EXPECT_EQ(DesktopHost("zh_TW").InvokeNative(119, ""), "zh_TW") << "--lang wins";
-  EXPECT_EQ(host.InvokeNative(104, ""), "");
-  EXPECT_EQ(host.InvokeAds(110, "level1"), "");
+  EXPECT_EQ(host._invokeNative(119, ""), "ja_JP") << "LC_ALL wins over LANG";
+  EXPECT_EQ(DesktopHost("zh_TW")._invokeNative(119, ""), "zh_TW") << "--lang wins";
+  EXPECT_EQ(host._invokeNative(104, ""), "");
+  EXPECT_EQ(host._invokeAds(110, "level1"), "");
 }
 
 TEST_F(DesktopHostTest, ShareLinkAndRemoteSettingsComeFromTheSettingsFile) {
   DesktopHost host;
-  EXPECT_EQ(host.InvokeNative(118, ""), "");
-  EXPECT_EQ(host.InvokeAds(113, "zorvan_data"), "");
+  EXPECT_EQ(host._invokeNative(118, ""), "");
+  EXPECT_EQ(host._invokeAds(113, "zorvan_data"), "");
   ASSERT_TRUE(eng::Files::WriteText(dir_ + "/desktop_host.json",
                                     R"({"shareLink": "https://example.org/z", "remoteSettings": {"isReview": true, "reviewTim": 5}})"));
-  EXPECT_EQ(host.InvokeNative(118, ""), "https://example.org/z");
-  auto remote = AdData::FromJson(host.InvokeAds(113, "zorvan_data"));
+  EXPECT_EQ(host._invokeNative(118, ""), "https://example.org/z");
+  auto remote = AdData::FromJson(host._invokeAds(113, "zorvan_data"));
   ASSERT_TRUE(remote);
   EXPECT_TRUE(remote->isReview);
   EXPECT_EQ(remote->reviewTim, 5);
@@ -314,31 +321,35 @@ TEST_F(DesktopHostTest, ShareLinkAndRemoteSettingsComeFromTheSettingsFile) {
   // A broken settings file is reported once and read as absent.
   ASSERT_TRUE(eng::Files::WriteText(dir_ + "/desktop_host.json", "{\"shareLink\": "));
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(host.InvokeNative(118, ""), "");
-  EXPECT_EQ(host.InvokeAds(113, "zorvan_data"), "");
+  EXPECT_EQ(host._invokeNative(118, ""), "");
+  EXPECT_EQ(host._invokeAds(113, "zorvan_data"), "");
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find(dir_ + "/desktop_host.json"), std::string::npos) << err;
   EXPECT_EQ(err.find("desktop host:"), err.rfind("desktop host:")) << err;
   ASSERT_TRUE(eng::Files::WriteText(dir_ + "/desktop_host.json", R"({"shareLink": 5, "remoteSettings": "x"})"));
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(host.InvokeNative(118, ""), "");
-  EXPECT_EQ(host.InvokeAds(113, "zorvan_data"), "");
+  EXPECT_EQ(host._invokeNative(118, ""), "");
+  EXPECT_EQ(host._invokeAds(113, "zorvan_data"), "");
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a text"), std::string::npos);
 }
 
 TEST_F(DesktopHostTest, RecordsSubmissionsSharesAndNotifications) {
   DesktopHost host;
-  EXPECT_EQ(host.InvokeNative(102, PellixNative::ScoreJson("board", 12)), "");
-  EXPECT_EQ(host.InvokeNative(107, PellixNative::ShareJson("t \"q\"", "/x/share.png")), "");
-  EXPECT_EQ(host.InvokeNative(123, "not json {"), "");
-  EXPECT_EQ(host.InvokeNative(105, PellixNative::LeaderboardJson("board", 0)), "");
+  EXPECT_EQ(host._invokeNative(102, PellixNative::ScoreJson("board", 12)), "");
+  EXPECT_EQ(host._invokeNative(107, PellixNative::ShareJson("t \"q\"", "/x/share.png")), "");
+  EXPECT_EQ(host._invokeNative(123, "not json {"), "");
+  EXPECT_EQ(host._invokeNative(105, PellixNative::LeaderboardJson("board", 0)), "");
+  // A command nested absurdly deep is kept as its text rather than as structure.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(host._invokeNative(123, deep), "");
 
   auto text = eng::Files::ReadText(dir_ + "/desktop_services.jsonl");
   ASSERT_TRUE(text);
   std::istringstream lines(*text);
   std::vector<nlohmann::json> rows;
   for (std::string line; std::getline(lines, line);) rows.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3]["message"], deep);
   EXPECT_EQ(rows[0]["kind"], "leaderboard");
   EXPECT_EQ(rows[0]["message"]["score"], 12);
   EXPECT_EQ(rows[1]["kind"], "share");

@@ -15,6 +15,7 @@
 #include "engine/render/Screen.h"
 #include "game/persistence/GameUser.h"
 #include "game/persistence/Storage.h"
+#include "game/race/InitScript.h"
 #include "game/road/utils.h"
 #include "game/track/Levels.h"
 
@@ -69,6 +70,18 @@ TEST_F(ProfileTest, FreshInstallGivesANewProfileAndWritesNothing) {
   EXPECT_EQ(u.bestRecord, -1);
   EXPECT_EQ(u.gameMode, GameDrift::LEVEL);
   EXPECT_FALSE(Prefs::HasKey("key_useInfo"));
+}
+
+// A new profile carries the current profile version, so a fresh install has nothing to lift
+// and saves nothing, whatever that version is.
+TEST_F(ProfileTest, NewProfileCarriesTheCurrentVersion) {
+  const int32_t shipped = InitScript::version;
+  InitScript::version = 3;
+  GameUser::SetInstance(GameUser{});
+  EXPECT_FALSE(GameUser::ReadFromLocal());
+  EXPECT_EQ(GameUser::Instance().version, 3);
+  EXPECT_FALSE(Prefs::HasKey("key_useInfo"));
+  InitScript::version = shipped;
 }
 
 TEST_F(ProfileTest, SavedProfileLoadsBackWithKeysInFieldOrder) {
@@ -165,14 +178,18 @@ TEST_F(ProfileTest, HistoryKeepsTheNewest999Runs) {
 
 // Stored texts that are not a usable profile: documented fallbacks, never a crash.
 TEST_F(ProfileTest, BrokenStoredProfilesFallBackToNewValues) {
-  for (const char* text : {"{\"keepStars\": 5", "[1, 2, 3]", "\"text\"", "null", "\xff\xfe"}) {
-    SCOPED_TRACE(text);
+  const std::string deep = "{\"keepStars\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& text : {std::string("{\"keepStars\": 5"), std::string("[1, 2, 3]"),
+                                  std::string("\"text\""), std::string("null"), std::string("\xff\xfe"),
+                                  std::string("{\"keepStars\": 5} trailing"), deep}) {
+    SCOPED_TRACE(text.substr(0, 40));
     StoreProfile(text);
     GameUser::Instance().keepStars = 1;
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(GameUser::ReadFromLocal());
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("key_useInfo"), std::string::npos) << err;
+    EXPECT_NE(err.find(Prefs::FilePath()), std::string::npos) << err;
     EXPECT_EQ(GameUser::Instance().keepStars, 80);
     EXPECT_EQ(GameUser::Instance().levelRecordsList.size(), 30u);
     EXPECT_EQ(Storage::ReadConfig(Storage::TypeInfos, ""), text) << "kept until the next save";
@@ -252,6 +269,13 @@ TEST(Utils, TimePathAndTallScreenHelpers) {
   eng::Paths::SetDataDir("/data/zv");
   EXPECT_EQ(utils::GetWritablePath(), "/data/zv/CacheData");
   EXPECT_EQ(utils::GetWritablePath("/shots"), "/data/zv/shots");
+  // The result never leaves the data directory: no sibling "/data/zvshots", no climbing out.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(utils::GetWritablePath("shots"), "/data/zv/shots");
+  EXPECT_EQ(utils::GetWritablePath("/../etc"), "/data/zv/CacheData");
+  EXPECT_EQ(utils::GetWritablePath("/a/../../x"), "/data/zv/CacheData");
+  EXPECT_EQ(utils::GetWritablePath("/..."), "/data/zv/...");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("/../etc"), std::string::npos);
   eng::Platform::SetOverride(eng::RuntimePlatform::Android);
   EXPECT_EQ(utils::GetWritablePath("/shots"), "/data/zv");
   eng::Platform::SetOverride(std::nullopt);

@@ -92,12 +92,27 @@ TEST_F(StorageTest, TamperedPairsReadAsDefaultAndStayStored) {
     if (c.hash.empty()) {
       ASSERT_TRUE(Prefs::DeleteKey("key_sound_s"));
     }
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "default"), "default");
+    EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "default"), "default");
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Prefs::GetString("key_sound"), c.value) << "nothing is repaired on a mismatch";
+    // One message per edit, naming the store file and the setting; it gives away neither
+    // the integrity key nor the hash that would have matched.
+    EXPECT_NE(err.find(Prefs::FilePath()), std::string::npos) << err;
+    EXPECT_NE(err.find("\"key_sound\""), std::string::npos) << err;
+    EXPECT_EQ(err.find("storage:"), err.rfind("storage:")) << "reported more than once: " << err;
+    EXPECT_EQ(err.find(Storage::INTEGRITY_CONSTANT), std::string::npos) << err;
+    EXPECT_EQ(err.find(hash), std::string::npos) << err;
   }
   // The next write replaces both keys and the setting reads again.
   ASSERT_TRUE(Storage::WriteConfig(Storage::TypeSound, "false"));
   EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), "false");
+
+  // A setting that was never written reads as its default without a word.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Storage::ReadConfig(Storage::TypeRefuseNotification, "false"), "false");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(StorageTest, InitWritesTheVersionOnlyWhenItIsNotCurrent) {
