@@ -39,6 +39,9 @@ Application::~Application() {
   // Tear the game down while every engine service still stands.
   Scene::Current().Clear();
   RoutineScheduler::Instance().Clear();
+#ifdef ZORVAN_HAS_AUDIO
+  Audio::Shutdown();
+#endif
   if (backend_) backend_->Shutdown();
   if (current_ == this) current_ = nullptr;
 }
@@ -48,6 +51,11 @@ bool Application::Init(std::unique_ptr<Backend> backend) {
   if (config_.fixedDt > 0.0f) Time::SetFixedStep(config_.fixedDt);
   else if (config_.headless) Time::SetFixedStep(1.0f / 60.0f);
   if (backend_ && !backend_->Init(config_)) return false;
+#ifdef ZORVAN_HAS_AUDIO
+  // Headless runs keep time on the silent output; a window gets the sound device (or, with
+  // none, SDL's dummy driver), so the game starts either way.
+  Audio::Init(config_.headless);
+#endif
   return true;
 }
 

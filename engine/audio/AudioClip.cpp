@@ -91,6 +91,11 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
   const size_t bytesPerSample = bits / 8u;
   const size_t frameBytes = bytesPerSample * channels;
   const size_t count = (dataSize / frameBytes) * channels;
+  if (count == 0) {
+    // A clip without a single frame would play as nothing and end at once.
+    error = "the data chunk holds no samples";
+    return nullptr;
+  }
   std::vector<int16_t> samples(count);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* s = data + i * bytesPerSample;

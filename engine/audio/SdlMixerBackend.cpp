@@ -142,10 +142,14 @@ class SdlMixerBackend final : public AudioBackend {
     if (!v || v->loop == loop) return;
     v->loop = loop;
     // The mixer fixes the repeat count at start: a voice that should stop looping is cut at
-    // the end of its current pass; one that should start looping is restarted by Advance.
+    // the end of its current pass; one that should start looping is restarted by Advance
+    // when its pass ends. Looping again before the cut takes the cut back (the channel
+    // itself still repeats).
     if (!loop) {
       double left = std::max(0.0, v->length - v->position);
       Mix_ExpireChannel(v->channel, std::max(1, static_cast<int>(std::lround(left * 1000.0))));
+    } else {
+      Mix_ExpireChannel(v->channel, -1);
     }
   }
 

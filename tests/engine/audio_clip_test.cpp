@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
@@ -145,6 +146,8 @@ TEST(AudioClipTest, BrokenFilesSayWhatIsWrong) {
          Put32(b, 0);
          return b;
        }(), "fmt"},
+      {"no samples", MakeWav({}, {}), "no samples"},
+      {"half a frame", MakeWav({.channels = 2}, {0x00, 0x40}), "no samples"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -209,6 +212,29 @@ TEST_F(AudioFolderTest, LoadClipByPathIsCachedAndMissingIsNull) {
   EXPECT_TRUE(Audio::LoadFolder("nowhere").empty());
 }
 
+TEST_F(AudioFolderTest, UnreadableClipsAreReportedOnceByFileName) {
+  Write("a/music/broken.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  Write("a/music/notes.txt", {'h', 'i'});
+  const std::string broken = (fs::path(dir_) / "a/music/broken.wav").string();
+  ::testing::internal::CaptureStderr();
+  std::vector<Audio::FolderEntry> got = Audio::LoadFolder("music");
+  EXPECT_EQ(Audio::LoadClip("music/broken"), nullptr) << "cached as unreadable";
+  EXPECT_EQ(Audio::LoadClip("music/absent"), nullptr);
+  EXPECT_EQ(Audio::LoadClip("music/absent"), nullptr);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].clip, nullptr);
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(broken + ": "), 1u) << log;
+  EXPECT_NE(log.find("fmt"), std::string::npos) << "says what is wrong: " << log;
+  EXPECT_EQ(count("notes.txt: not a WAV"), 1u) << log;
+  EXPECT_EQ(count("music/absent"), 1u) << log;
+}
+
 // SDL_mixer on the dummy driver: the real mixer, no sound card. Only state is checked here;
 // how long a voice lasts depends on the driver's own clock.
 TEST(AudioSdlTest, MixerOutputPlaysPausesAndStops) {
@@ -249,10 +275,28 @@ TEST(AudioSdlTest, MixerOutputPlaysPausesAndStops) {
   else unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST(AudioSdlTest, HeadlessUsesTheSilentOutput) {
-  Audio::Init(true);
-  EXPECT_EQ(Audio::backendName(), "silent");
-  Audio::Shutdown();
+TEST(AudioSdlTest, TheApplicationOpensTheOutputForItsMode) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string keep = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Case {
+    bool headless;
+    const char* output;
+  } cases[] = {{true, "silent"}, {false, "sdl_mixer:dummy"}};
+  for (const Case& c : cases) {
+    eng::AppConfig config;
+    config.headless = c.headless;
+    {
+      eng::Application app(config);
+      ASSERT_TRUE(app.Init(nullptr));
+      EXPECT_EQ(Audio::backendName(), c.output);
+    }
+    // Closing the application closes the output; a later use falls back to silence.
+    EXPECT_EQ(Audio::backendName(), "silent");
+    Audio::Shutdown();
+  }
+  if (old) setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct Expect {
 std::vector<Expect> AllSounds() {
   std::vector<Expect> v = {
       {"btn", 0.05f, 0.5f, false},          {"link", 0.1f, 1.0f, false},
-      {"speedUp", 0.8f, 3.0f, true},        {"impact", 0.3f, 2.0f, false},
+      {"speedUp", 0.6f, 2.5f, false},       {"impact", 0.3f, 2.0f, false},
       {"gold", 0.15f, 1.2f, false},         {"gold_in", 0.1f, 1.0f, false},
       {"sfx_game_countdown", 2.0f, 3.2f, false},
       {"start", 0.3f, 2.0f, false},         {"sfx_countdown", 0.1f, 1.0f, false},
@@ -43,9 +43,11 @@ std::vector<Expect> AllSounds() {
       {"reward_gold", 0.5f, 3.0f, false},   {"unlock", 0.5f, 4.0f, false},
       {"whoosh", 0.3f, 1.5f, false},
   };
+  // A drift loop ends with its effect, twice the clip's length after the start: the loops
+  // must be long enough for a whole drift round a post.
   for (int n : {0, 1}) {
-    v.push_back({AudioSystem::Format(AudioSystem::SFX_DRIFT_LONG, n), 1.5f, 4.0f, true});
-    v.push_back({AudioSystem::Format(AudioSystem::SFX_DRIFT_SHORT, n), 0.8f, 3.0f, true});
+    v.push_back({AudioSystem::Format(AudioSystem::SFX_DRIFT_LONG, n), 2.5f, 4.0f, true});
+    v.push_back({AudioSystem::Format(AudioSystem::SFX_DRIFT_SHORT, n), 1.8f, 3.0f, true});
   }
   for (int n : {0, 1, 2}) {
     v.push_back({AudioSystem::Format(AudioSystem::SFX_PASS, n), 0.8f, 4.0f, false});
@@ -99,6 +101,10 @@ TEST(AudioClipsTest, EverySoundExistsAndIsCleanAndAudible) {
       // One-shots start and end in silence, so they never click.
       EXPECT_LT(std::abs(s.front()), 300);
       EXPECT_LT(Rms(s, n - 220, n), 0.01) << "ends abruptly";
+      // ...and sound at once: a late onset would lag behind the tap or hit it belongs to.
+      size_t onset = 0;
+      while (onset < n && std::abs(static_cast<int>(s[onset])) < peak / 10) ++onset;
+      EXPECT_LT(static_cast<double>(onset) / clip->frequency(), 0.05) << "starts late";
     }
   }
 }

@@ -215,6 +215,18 @@ TEST_F(AudioSystemTest, PauseHoldsSoundAndLifetimeUntilResumed) {
   EXPECT_TRUE(b);
 }
 
+TEST_F(AudioSystemTest, ClipsStayInMemoryAfterInit) {
+  // Playing never goes back to the disk: with the folder gone every clip still plays.
+  fs::remove_all(fs::path(dir_) / "res/music");
+  for (int i = 0; i < 3; ++i) {
+    SfxHandle h = AudioSystem::playEffect(i == 1 ? "short" : "one");
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(h->AS->isPlaying());
+    Frames(1);
+  }
+  EXPECT_EQ(Live(), 3u);
+}
+
 TEST_F(AudioSystemTest, NamesWithoutASoundClipReturnNone) {
   EXPECT_FALSE(AudioSystem::PlayOneShotEffect("readme")) << "an asset that is not a clip";
   EXPECT_FALSE(AudioSystem::PlayOneShotEffect("missing")) << "no asset at all";

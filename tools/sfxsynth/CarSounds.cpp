@@ -122,8 +122,10 @@ Buffer RenderLink() {
 }
 
 Buffer RenderDrift(bool fast, int variant) {
-  DriftVoice v = fast ? DriftVoice{1.2, 152.0, 1380.0, 17.0, 0.22, 201}
-                      : DriftVoice{2.4, 112.0, 1120.0, 11.0, 0.18, 211};
+  // An effect ends after twice its clip's length even while it loops, so the loop is long
+  // enough for that to outlast a drift: 4 s for the fast drift, 6 s for the slow one.
+  DriftVoice v = fast ? DriftVoice{2.0, 152.0, 1380.0, 17.0, 0.22, 201}
+                      : DriftVoice{3.0, 112.0, 1120.0, 11.0, 0.18, 211};
   if (variant == 1) {
     v.engineHz *= 1.07;
     v.squealHz *= 0.91;
@@ -143,63 +145,61 @@ Buffer RenderDrift(bool fast, int variant) {
   }
   mean /= static_cast<double>(loop);
   for (double& s : out) s -= mean;
-  Normalize(out, 0.7);
+  // The loop sounds at every bend for the whole race: it sits a few dB under the one-shots
+  // so that stars, hooks and crashes still cut through it.
+  Normalize(out, 0.55);
   return out;
 }
 
-// The boost: a turbo whine that seems to rise for ever (a Shepard glide of one octave per
-// loop), the engine at high revs and rushing air. Loops seamlessly.
+// The boost: the engine revs up under a spooling turbo whine and a rush of air, then the
+// blow-off valve lets go. A one-shot with its weight up front: the car turns it down as
+// the boost wears off, about a second after it starts.
 Buffer RenderSpeedUp() {
-  const double L = 1.5;
-  const size_t loop = static_cast<size_t>(Samples(L));
-  const size_t fade = static_cast<size_t>(Samples(0.2));
-  const double f0 = 220.0;
-  const int parts = 6;
-  // Start phases chosen so partial k at the loop's end lines up with partial k+1 at its start.
-  std::vector<double> phase0(parts + 1, 0.0);
-  for (int k = 1; k <= parts; ++k)
-    phase0[static_cast<size_t>(k)] = phase0[static_cast<size_t>(k - 1)] + TAU * f0 * std::pow(2.0, k - 1) * L / std::log(2.0);
-  Buffer whine(loop, 0.0);
-  for (size_t i = 0; i < loop; ++i) {
-    double t = static_cast<double>(i) / SR;
-    double x = t / L;
-    double s = 0.0;
-    for (int k = 0; k < parts; ++k) {
-      // Loudness over log-frequency: zero at both ends of the span, so partials fade in
-      // at the bottom and out at the top without a seam.
-      // A tilt by frequency alone keeps the seam too (the partials that meet there share it).
-      double w = std::sin(PI * (k + x) / parts);
-      double f = f0 * std::pow(2.0, k + x);
-      double a = w * w / std::sqrt(1.0 + (f / 2500.0) * (f / 2500.0));
-      double ph = phase0[static_cast<size_t>(k)] + TAU * f0 * std::pow(2.0, k) * L / std::log(2.0) * (std::pow(2.0, x) - 1.0);
-      s += a * std::sin(ph);
-    }
-    whine[i] = s * 0.25;
-  }
-  Buffer engine = EngineLayer(L, 168.0, loop);
+  const double len = 1.35;
+  const size_t n = static_cast<size_t>(Samples(len));
+  Buffer out(n, 0.0);
   Rng rng(301);
-  Buffer air(loop + fade, 0.0);
-  Biquad bp1, bp2, lp;
-  bp1.Set(Biquad::BANDPASS, 1300.0, 0.6);
-  bp2.Set(Biquad::BANDPASS, 1300.0, 0.6);
-  lp.Set(Biquad::LOWPASS, 220.0, 0.7);
-  for (double& s : air) {
-    double w = rng.Bipolar();
-    s = bp2.Run(bp1.Run(w)) * 0.7 + lp.Run(w) * 0.5;
-  }
-  air = MakeLoop(air, loop);
-  const double pulse = OnGrid(8.0, L);
-  Buffer out(loop, 0.0);
-  for (size_t i = 0; i < loop; ++i) {
+  Phase engine, whine1, whine2;
+  Biquad body, airBp1, airBp2;
+  for (size_t i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / SR;
-    double throb = 0.85 + 0.15 * std::sin(TAU * pulse * t);
-    out[i] = whine[i] + engine[i] * 1.1 * throb + air[i];
+    // The revs climb fast and settle high.
+    const double fire = Glide(t, 118.0, 265.0, 0.55);
+    const double pe = engine.Step(fire);
+    if (i % 16 == 0) body.Set(Biquad::LOWPASS, 900.0 + 2600.0 * std::min(1.0, t / 0.5), 0.9);
+    double e = 0.0;
+    for (int k = 1; k <= 12; ++k) {
+      double fk = fire * k;
+      if (fk > 6000.0) break;
+      double res = 1.0 + 2.0 * std::exp(-std::pow((fk - 600.0) / 300.0, 2.0));
+      e += res / std::pow(k, 0.85) * std::sin(TAU * k * pe + 0.4 * k);
+    }
+    e = body.Run(e) * Adsr(t, 0.95, 0.02, 0.25, 0.75, 0.35) * 0.16;
+    // Turbo: two close partials gliding up, so the whine beats like a spinning vane.
+    const double fw = Glide(t, 650.0, 2900.0, 0.7);
+    double w = std::sin(TAU * whine1.Step(fw)) + 0.5 * std::sin(TAU * whine2.Step(fw * 2.003));
+    w *= Swell(t, 1.25, 0.45) * 0.22 * (1.0 + 0.1 * std::sin(TAU * 23.0 * t));
+    // Air rushing past, brightening with the speed.
+    if (i % 16 == 0) {
+      double fa = Glide(t, 500.0, 3800.0, 0.8);
+      airBp1.Set(Biquad::BANDPASS, fa, 0.8);
+      airBp2.Set(Biquad::BANDPASS, fa * 1.1, 0.8);
+    }
+    double a = airBp2.Run(airBp1.Run(rng.Bipolar())) * Swell(t, 1.3, 0.55) * 1.4;
+    out[i] = e + w + a;
   }
-  double mean = 0.0;
-  for (double s : out) mean += s;
-  mean /= static_cast<double>(loop);
-  for (double& s : out) s -= mean;
-  Normalize(out, 0.75);
+  // Blow-off: a short bright hiss as the boost is let go.
+  Buffer pssh(static_cast<size_t>(Samples(0.3)), 0.0);
+  Biquad hp, pk;
+  hp.Set(Biquad::HIGHPASS, 2500.0, 0.7);
+  pk.Set(Biquad::PEAK, 5200.0, 1.2, 5.0);
+  for (size_t i = 0; i < pssh.size(); ++i) {
+    double t = static_cast<double>(i) / SR;
+    pssh[i] = pk.Run(hp.Run(rng.Bipolar())) * Perc(t, 0.008, 0.07) * 0.35;
+  }
+  Mix(out, pssh, 0.82);
+  out = Reverb(out, 0.5, 0.78, 0.3, 0.3);
+  FinishOneShot(out, 0.85, 0.12);
   return out;
 }
 

@@ -10,7 +10,7 @@ const std::vector<Recipe>& AllRecipes() {
       {"drift_long_1", [] { return RenderDrift(false, 1); }, true},
       {"drift_short_0", [] { return RenderDrift(true, 0); }, true},
       {"drift_short_1", [] { return RenderDrift(true, 1); }, true},
-      {"speedUp", RenderSpeedUp, true},
+      {"speedUp", RenderSpeedUp, false},
       {"impact", RenderImpact, false},
       {"pass0", [] { return RenderPass(0); }, false},
       {"pass1", [] { return RenderPass(1); }, false},

@@ -31,9 +31,9 @@ Buffer RenderBtn() {
 
 Buffer RenderWhoosh() {
   const double len = 0.65;
-  Buffer out = NoiseSweep(21, len, 320.0, 2600.0, 1.4, 0.45, 1.0);
+  Buffer out = NoiseSweep(21, len, 420.0, 2600.0, 1.4, 0.22, 1.0);
   // A second, darker layer sweeping down gives the air its body as it passes.
-  Mix(out, NoiseSweep(22, len, 1400.0, 380.0, 0.9, 0.55, 0.8));
+  Mix(out, NoiseSweep(22, len, 1400.0, 380.0, 0.9, 0.45, 0.8));
   // A faint tonal swish rides on the sweep.
   Buffer swish(static_cast<size_t>(Samples(len)), 0.0);
   Phase ph;
