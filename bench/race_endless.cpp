@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,10 +26,25 @@
 
 namespace {
 std::atomic<long long> g_allocs{0};
+// ZORVAN_ALLOC_TRACE=N prints where the first N allocations of the measured frames come
+// from (addresses for addr2line), to hunt down a per-frame allocation.
+bool g_tracing = false;
+int g_traceLeft = 0;
+void TraceAllocation() {
+  if (!g_tracing || g_traceLeft <= 0) return;
+  g_tracing = false;  // backtrace itself may allocate
+  --g_traceLeft;
+  void* frames[24];
+  int n = ::backtrace(frames, 24);
+  ::write(2, "--- allocation\n", 15);
+  ::backtrace_symbols_fd(frames, n, 2);
+  g_tracing = true;
 }
+}  // namespace
 
 void* operator new(std::size_t n) {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
+  TraceAllocation();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -82,9 +98,14 @@ void BM_RaceEndless(benchmark::State& state) {
     state.SkipWithError("no six-car line-up");
     return;
   }
-  // Warm the pools: a minute of racing fills ropes, trails, smoke and segment copies.
-  for (int i = 0; i < 3600; ++i) eng::StepEngineFrame(STEP);
+  // Warm the pools: a full climb through the difficulty levels fills ropes, trails, smoke
+  // and the segment copies that the track asks for.
+  for (int i = 0; i < 40000; ++i) eng::StepEngineFrame(STEP);
 
+  if (const char* t = std::getenv("ZORVAN_ALLOC_TRACE")) {
+    g_traceLeft = std::atoi(t);
+    g_tracing = g_traceLeft > 0;
+  }
   long long frames = 0;
   long long allocs = 0;
   double seconds = 0.0;
@@ -97,6 +118,7 @@ void BM_RaceEndless(benchmark::State& state) {
     seconds += std::chrono::duration<double>(t1 - t0).count();
     ++frames;
   }
+  g_tracing = false;
   state.counters["update_us_mean"] = frames ? seconds * 1e6 / static_cast<double>(frames) : 0.0;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
   state.counters["cars"] = static_cast<double>(race->allAE86s.size());

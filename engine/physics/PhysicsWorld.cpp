@@ -86,7 +86,6 @@ void PhysicsWorld::Reset() {
   freeBodies_.clear();
   queuedBodies_.clear();
   pairs_.clear();
-  pairIndex_.clear();
   links_.clear();
   deadLinks_ = 0;
   watches_.clear();
@@ -241,12 +240,22 @@ void PhysicsWorld::DestroyShape(int slot) {
 }
 
 uint32_t PhysicsWorld::AcquireWatch(const GameObject* obj) {
-  if (auto it = watchOf_.find(obj); it != watchOf_.end()) {
-    ++watches_[it->second].refs;
-    WatchChanged(it->second);  // brings it up to date, remembering a change for this step
-    return it->second;
-  }
   uint32_t w;
+  if (auto it = watchOf_.find(obj); it != watchOf_.end()) {
+    w = it->second;
+    if (watches_[w].refs > 0) {
+      ++watches_[w].refs;
+      WatchChanged(w);  // brings it up to date, remembering a change for this step
+      return w;
+    }
+    // An object watched before keeps its slot, so colliders that come and go with pooled
+    // objects never insert into the map again.
+    const Transform& t = obj->transform();
+    t.Observe();
+    watches_[w] = Watch{obj, obj->parent(), t.localPosition(), t.localEulerAngles(),
+                        t.localScale(), 1, step_, false};
+    return w;
+  }
   if (!freeWatches_.empty()) {
     w = freeWatches_.back();
     freeWatches_.pop_back();
@@ -255,6 +264,7 @@ uint32_t PhysicsWorld::AcquireWatch(const GameObject* obj) {
     watches_.emplace_back();
   }
   const Transform& t = obj->transform();
+  t.Observe();
   watches_[w] = Watch{obj, obj->parent(), t.localPosition(), t.localEulerAngles(), t.localScale(),
                       1, step_, false};
   watchOf_[obj] = w;
@@ -264,10 +274,8 @@ uint32_t PhysicsWorld::AcquireWatch(const GameObject* obj) {
 void PhysicsWorld::ReleaseWatch(uint32_t w) {
   Watch& watch = watches_[w];
   if (--watch.refs > 0) return;
-  if (auto it = watchOf_.find(watch.obj); it != watchOf_.end() && it->second == w)
-    watchOf_.erase(it);
-  watch = Watch{};
-  freeWatches_.push_back(w);
+  // The slot stays with its object (see AcquireWatch); an unwatched slot is never walked.
+  watch.parent = nullptr;
 }
 
 bool PhysicsWorld::WatchChanged(uint32_t w) {
@@ -480,26 +488,45 @@ void PhysicsWorld::SyncColliders() {
     std::vector<int> list = b.colliders;
     for (int cs : list) Build(cs);
   }
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    ColliderRec& r = colliders_[i];
-    if (!r.c || !LinksChanged(r)) continue;
-    int slot = static_cast<int>(i);
-    if (r.body >= 0 || !r.fixture) {
-      Build(slot);
-      continue;
+  // A collider's shape depends only on the objects of its watch chain, and every watched
+  // object notes its own changes; so only the colliders below a watched object that changed
+  // need a look. In a race that is nothing most frames: the cars are bodies and move by
+  // MoveBodies, the road stays put.
+  Transform::TakeChanged(changed_);
+  for (GameObject* g : changed_) {
+    auto watched = watchOf_.find(g);
+    if (watched == watchOf_.end() || watches_[watched->second].refs == 0)
+      continue;  // nothing of ours depends on it
+    nearChanged_.clear();
+    g->GetComponentsInChildren<Collider2D>(nearChanged_, false);
+    for (Collider2D* c : nearChanged_) {
+      if (c->slot_ < 0) continue;
+      ColliderRec& r = colliders_[static_cast<size_t>(c->slot_)];
+      if (r.syncMark == step_) continue;
+      r.syncMark = step_;
+      SyncCollider(c->slot_);
     }
-    // A fixed collider moved: move its own static body, unless its shape changed size.
-    const Transform& t = r.c->transform();
-    Vec3 s = t.lossyScale();
-    Vec2 pos = t.position().xy();
-    float deg = t.rotationZ();
-    if (!SameVec(s, r.worldScale) || !Finite(pos) || !std::isfinite(deg)) {
-      Build(slot);
-      continue;
-    }
-    r.b2->SetTransform(b2Vec2(pos.x, pos.y), deg * Mathf::Deg2Rad);
-    CaptureLinks(r, nullptr);
   }
+}
+
+void PhysicsWorld::SyncCollider(int slot) {
+  ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  if (!r.c || !LinksChanged(r)) return;
+  if (r.body >= 0 || !r.fixture) {
+    Build(slot);
+    return;
+  }
+  // A fixed collider moved: move its own static body, unless its shape changed size.
+  const Transform& t = r.c->transform();
+  Vec3 s = t.lossyScale();
+  Vec2 pos = t.position().xy();
+  float deg = t.rotationZ();
+  if (!SameVec(s, r.worldScale) || !Finite(pos) || !std::isfinite(deg)) {
+    Build(slot);
+    return;
+  }
+  r.b2->SetTransform(b2Vec2(pos.x, pos.y), deg * Mathf::Deg2Rad);
+  CaptureLinks(r, nullptr);
 }
 
 void PhysicsWorld::UpdateExtents(BodyRec& b) {
@@ -592,8 +619,11 @@ int PhysicsWorld::SlotOf(b2Fixture* f) const {
 PhysicsWorld::Pair* PhysicsWorld::FindPair(int a, int b) {
   uint64_t key =
       PairKey(colliders_[static_cast<size_t>(a)].id, colliders_[static_cast<size_t>(b)].id);
-  auto it = pairIndex_.find(key);
-  return it == pairIndex_.end() ? nullptr : &pairs_[it->second];
+  // A short walk: a race has a few dozen live pairs, and unlike a node map it never
+  // allocates once the pair list has grown.
+  for (Pair& p : pairs_)
+    if (p.key == key && !p.dead) return &p;
+  return nullptr;
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
@@ -609,7 +639,6 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   if (!p) {
     uint64_t key =
         PairKey(colliders_[static_cast<size_t>(a)].id, colliders_[static_cast<size_t>(b)].id);
-    pairIndex_.emplace(key, pairs_.size());
     pairs_.push_back(Pair{a, b, key});
     ++colliders_[static_cast<size_t>(a)].pairs;
     ++colliders_[static_cast<size_t>(b)].pairs;
@@ -635,7 +664,6 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 void PhysicsWorld::KillPair(Pair& p) {
   if (p.dead) return;
   p.dead = true;
-  pairIndex_.erase(p.key);
   --colliders_[static_cast<size_t>(p.a)].pairs;
   --colliders_[static_cast<size_t>(p.b)].pairs;
 }
@@ -704,10 +732,7 @@ void PhysicsWorld::Compact() {
     Pair& p = pairs_[r];
     if (!p.dead && !p.inside && p.count == 0 && !p.touched) KillPair(p);
     if (p.dead) continue;
-    if (w != r) {
-      pairs_[w] = p;
-      pairIndex_[p.key] = w;
-    }
+    if (w != r) pairs_[w] = p;
     ++w;
   }
   pairs_.resize(w);

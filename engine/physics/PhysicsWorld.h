@@ -78,6 +78,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     b2Fixture* fixture = nullptr;
     uint32_t linkBegin = 0, linkCount = 0;  // its run of watches in links_
     Vec3 worldScale;  // fixed colliders: the scale the shape was built with
+    uint32_t syncMark = 0;  // the step SyncColliders last looked at it
     bool queued = false;
     bool trigger = true;
     int pairs = 0;  // live pairs that name it
@@ -117,6 +118,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   bool WatchChanged(uint32_t w);
   bool LinksChanged(const ColliderRec& r);
   void SyncColliders();
+  void SyncCollider(int slot);
   void UpdateExtents(BodyRec& b);
   void MoveBodies();
   void Dispatch();
@@ -142,9 +144,10 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::unordered_map<const GameObject*, uint32_t> watchOf_;
   uint32_t step_ = 1;
   std::vector<Pair> pairs_;
-  std::unordered_map<uint64_t, size_t> pairIndex_;
   std::vector<Move> moves_;
   std::vector<b2Vec2> scratch_;
+  std::vector<GameObject*> changed_;       // observed objects that moved since the last sync
+  std::vector<Collider2D*> nearChanged_;   // colliders below them
   uint32_t nextId_ = 1;
   bool resetting_ = false;
 };

@@ -40,6 +40,7 @@ int GameDrift::liveSegmentsMax = 0;
 std::optional<uint32_t> GameDrift::seedOverride;
 
 namespace {
+constexpr size_t PASS_CARS_ROOM = 8;
 // Seeds drawn after a --seed run asked for a repeatable race.
 uint32_t g_seedSequence = 0;
 
@@ -167,6 +168,9 @@ void GameDrift::AddSegments(const std::vector<SegmentWidget*>& segs) {
     mTowings.insert(mTowings.end(), posts.begin(), posts.end());
     mSegs.push_back(s);
     segLen += s->segmentLen;
+    // Room for every car of a race on each piece, so entering a piece allocates nothing.
+    for (LoadWidget* l : s->allRunTimeLoads)
+      if (l && l->passCars.capacity() < PASS_CARS_ROOM) l->passCars.reserve(PASS_CARS_ROOM);
   }
   liveSegmentsMax = std::max(liveSegmentsMax, static_cast<int>(mSegs.size()));
 }

@@ -16,13 +16,19 @@
 
 ZORVAN_COMPONENT(RaceSession);
 
-void RaceSession::Start() { NextRace(); }
+void RaceSession::Start() {
+  if (GamePanel* hud = GamePanel::selfInstance) {
+    hud->countdownTim = countdown;
+    // The HUD's hand-over to the result takes the result screen's place: the next race.
+    hud->onPassPanel = [this] { StartRoutine("afterEnd", AfterEnd()); };
+  }
+  NextRace();
+}
 
 void RaceSession::NextRace() {
   GameDrift* race = GameDrift::main;
   if (!race) return;
   eng::Time::SetTimeScale(1.0f);
-  if (GamePanel::selfInstance) GamePanel::selfInstance->ResetRun();
   // A run that ended counts as finished for the next ENDLESS line-up, as the result screen
   // would have marked it.
   if (races > 0) race->hasFinishEndless = true;
@@ -30,7 +36,10 @@ void RaceSession::NextRace() {
   ++races;
   result = "running";
   ending_ = false;
-  StartRoutine("countdown", CountDown());
+  if (GamePanel* hud = GamePanel::selfInstance)
+    hud->GameStart();
+  else
+    StartRoutine("countdown", CountDown());
 }
 
 eng::Routine RaceSession::CountDown() {
@@ -64,16 +73,15 @@ void RaceSession::Update() {
       difficultySeen |= 1u << level;
     }
   }
-  if (ending_ || !hud || !hud->isEnd) return;
+  if (ending_ || !hud || !hud->hasFinished) return;
   ending_ = true;
-  result = hud->endSuccess ? "finish" : "crash";
+  result = hud->isSuccessful ? "finish" : "crash";
   crashAt.clear();
-  if (!hud->endSuccess && race->mAE86) {
+  if (!hud->isSuccessful && race->mAE86) {
     AE86Widget* car = race->mAE86;
     if (car->curSegment) crashAt = car->curSegment->prefabPath;
     if (LoadWidget* l = car->CurrentLoad()) crashAt += "/" + l->gameObject()->name();
   }
-  StartRoutine("afterEnd", AfterEnd());
 }
 
 void RaceSession::Report() const {

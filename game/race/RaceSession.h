@@ -13,8 +13,9 @@ class RaceSession final : public eng::Component {
  public:
   /// Real seconds between a race being prepared and its start.
   float countdown = 3.0f;
-  /// Real seconds between the end of a run and the next race (or the end of the program).
-  float afterEnd = 1.0f;
+  /// Real seconds between the HUD's hand-over after a run (0.1 s after a finish, 2.5 s
+  /// after a crash) and the next race or the end of the program.
+  float afterEnd = 0.5f;
   /// End the program when the first run ends instead of racing again.
   bool quitOnEnd = false;
 

@@ -28,6 +28,8 @@ void PropsWidget::OnEnable() {
   if (imgGo) imgGo->SetActive(true);
   WidgetTweens::StopAll(gameObject());
   alreadyDoneList.clear();
+  // Room for every car of a race, so taking a pickup allocates nothing.
+  alreadyDoneList.reserve(8);
   transform().SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 

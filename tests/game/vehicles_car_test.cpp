@@ -17,6 +17,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "game/camera/DirectorWidget.h"
 #include "game/effects/EffectWidget.h"
 #include "game/effects/TrailWidget.h"
 #include "game/persistence/GameUser.h"
@@ -27,6 +28,7 @@
 #include "game/track/SegmentWidget.h"
 #include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86Widget.h"
+#include "game/vehicles/AngleFollow.h"
 #include "game/vehicles/LineWidget.h"
 #include "game/vehicles/PropsWidget.h"
 #include "game/vehicles/TowingWidget.h"
@@ -226,28 +228,28 @@ TEST_F(CarTest, ExitAdvancesThePostAndAReleaseOnTheLineIsPerfect) {
   c->OnTriggerEnter2D(Trigger(s2, "checkIn"));
   c->UpdatePosition({6.0f, 14.5f, 0.0f});
   c->ClearLock(false);
-  EXPECT_EQ(hud->perfectCount, 1);
+  EXPECT_EQ(hud->perfectNum, 1);
   EXPECT_FALSE(c->activeLock);
   EXPECT_FALSE(c->mLine->isInHold);
   EXPECT_EQ(c->OutTowingNumber, 0);
   // The slip springs back to 0 over the following frames.
   c->mHeadRot = -40.0f;
   c->ClearLock(false);  // released again, before any exit: no perfect counted
-  EXPECT_EQ(hud->perfectCount, 1);
+  EXPECT_EQ(hud->perfectNum, 1);
   EngineFrames(120);
   EXPECT_NEAR(c->mHeadRot, 0.0f, 0.5f);
 }
 
 TEST_F(CarTest, ReleaseFarFromTheLineBreaksThePerfectRun) {
   AE86Widget* c = Car({0, 9.5f, 0}, false);
-  hud->perfectCount = 3;
+  hud->perfectNum = 3;
   c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
   c->LockTowing();
   c->OnTriggerEnter2D(Trigger(a1, "checkOut"));
   c->OnTriggerEnter2D(Trigger(s2, "checkIn"));
   c->UpdatePosition({6.0f, 15.5f, 0.0f});  // 1.0 off the centre line
   c->ClearLock(false);
-  EXPECT_EQ(hud->perfectCount, 0);
+  EXPECT_EQ(hud->perfectNum, 0);
 }
 
 TEST_F(CarTest, EdgesOfPiecesNotEnteredAreIgnored) {
@@ -260,7 +262,7 @@ TEST_F(CarTest, EdgesOfPiecesNotEnteredAreIgnored) {
   EXPECT_FALSE(c->isLife);
   EXPECT_EQ(RaceSfx::Count("impact"), 1);
   EXPECT_TRUE(hud->isEnd);
-  EXPECT_FALSE(hud->endSuccess);
+  EXPECT_FALSE(hud->isSuccessful);
   EXPECT_EQ(race->status, GameDrift::STOP);
   EXPECT_TRUE(c->crackGo->activeSelf());
   // The player's car stays crashed.
@@ -319,7 +321,7 @@ TEST_F(CarTest, SpeedLevelsCapAtTen) {
   EXPECT_FLOAT_EQ(me->mLevelMaxSpeed, 4.0f * 1.5f);
   EXPECT_FLOAT_EQ(ai->mLevelMaxSpeed, 4.0f * 1.25f);
   EXPECT_EQ(RaceSfx::Count("speedUp"), 12);
-  EXPECT_EQ(hud->speedLevelShown, 11);
+  EXPECT_EQ(hud->labLv, "S11");
 }
 
 TEST_F(CarTest, PickupsTakenOncePerCarStarsByThePlayerOnly) {
@@ -361,7 +363,7 @@ TEST_F(CarTest, FinishRunsInSlowMotionThenEndsTheRunWon) {
   EXPECT_FALSE(hud->isEnd);
   EngineFrames(10);
   EXPECT_TRUE(hud->isEnd);
-  EXPECT_TRUE(hud->endSuccess);
+  EXPECT_TRUE(hud->isSuccessful);
   EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
@@ -393,6 +395,106 @@ TEST_F(CarTest, ComputerCarHoldsForTheBendsArcLength) {
   Frames(ai, 200);
   EXPECT_FALSE(ai->aiHold);
   EXPECT_FALSE(ai->activeLock);
+}
+
+
+// The damped angle follow behind heading and slip: nearest equivalent of the target, no
+// overshoot, a zero step changes nothing, an unbounded smooth time keeps the velocity.
+TEST(AngleFollowTest, RulesOfTheFollow) {
+  struct Case {
+    float c, g, v, T, M, dt;
+    float lo, hi;    // the result lies in [lo, hi]
+    float vAfter;    // NAN: not checked
+  };
+  const Case cases[] = {
+      {10.0f, 370.0f, 0.0f, 0.1f, 1000.0f, 1.0f / 60.0f, 10.0f, 10.0f, 0.0f},  // same angle
+      {350.0f, 10.0f, 0.0f, 0.1f, 1000.0f, 1.0f / 60.0f, 350.0f, 370.0f, NAN},  // the short way up
+      {0.0f, 90.0f, 0.0f, 0.2f, 1000.0f, 0.0f, 0.0f, 0.0f, 0.0f},              // dt 0
+      {0.0f, 10.0f, 1000.0f, 0.1f, 1000.0f, 0.1f, 10.0f, 10.0f, 0.0f},         // would pass: stops on it
+      {0.0f, 90.0f, 30.0f, INFINITY, 100.0f, 0.5f, 15.0f, 15.0f, 30.0f},       // keeps moving at v
+  };
+  for (const Case& k : cases) {
+    float v = k.v;
+    float r = AngleFollow(k.c, k.g, v, k.T, k.M, k.dt);
+    EXPECT_GE(r, k.lo - 1e-3f) << k.c << " -> " << k.g;
+    EXPECT_LE(r, k.hi + 1e-3f) << k.c << " -> " << k.g;
+    if (!std::isnan(k.vAfter)) EXPECT_NEAR(v, k.vAfter, 1e-3f) << k.c << " -> " << k.g;
+  }
+}
+
+TEST_F(CarTest, EndlessCatchUpHoldsLeadersBackAndBoostsStragglersToTwo) {
+  race->gameMode = GameDrift::ENDLESS;
+  auto* dir = eng::Scene::Current().CreateObject("director")->AddComponent<DirectorWidget>();
+  dir->halfCamSize = {5.0f, 10.0f};
+  race->gameDirector = dir;
+  AE86Widget* me = Car({0, 2, 0}, false);
+  AE86Widget* ai = Car({0, 3, 0}, true);
+  race->mAE86 = me;
+  me->mSpeed = 8.0f;
+  me->isLife = ai->isLife = true;
+  SegmentWidget* mine = road->GetComponent<SegmentWidget>();
+  ASSERT_EQ(ai->curSegment, mine);
+
+  // On the newest segment and 2 half screens ahead: held at half the player's speed.
+  race->mSegs = {mine};
+  ai->anchMvLen = 20.0f;
+  ai->mSpeed = 9.0f;
+  Frames(ai, 1);
+  float a = ai->mLevelACC * DT;
+  EXPECT_NEAR(ai->mSpeed, 4.0f, a + 1e-4f);
+  // Already at or below half: set to the player's full speed for that frame.
+  ai->mSpeed = 3.0f;
+  Frames(ai, 1);
+  EXPECT_NEAR(ai->mSpeed, 8.0f, a + 1e-4f);
+
+  // Far behind on an older segment: a pickup boost of 3 is cut to 2.
+  SegmentWidget* newer = eng::Scene::Current().CreateObject("newer")->AddComponent<SegmentWidget>();
+  race->mSegs = {mine, newer};
+  ai->anchMvLen = 0.0f;
+  me->anchMvLen = 30.0f;
+  ai->mSpeed = 1.0f;
+  ai->DoubleSpeed();
+  Frames(ai, 1);
+  EXPECT_NEAR(ai->mAddSpeedRate, 2.0f - 2.0f * DT, 1e-4f);
+}
+
+TEST_F(CarTest, LevelRubberBandLetsThePlayerGainOnTheLeaderOnly) {
+  AE86Widget* leader = Car({0, 3, 0}, true);
+  AE86Widget* me = Car({0, 2, 0}, false);
+  race->mAE86 = me;
+  race->allAE86s = {leader, me};
+  leader->mLevelMaxSpeed = me->mLevelMaxSpeed + 1.0f;
+  leader->mLevelMaxDriftSpeed = me->mLevelMaxDriftSpeed + 1.0f;
+  float cap0 = me->mLevelMaxSpeed, drift0 = me->mLevelMaxDriftSpeed, lead0 = leader->mLevelMaxSpeed;
+  me->isLife = leader->isLife = true;
+  Frames(me, 60);
+  Frames(leader, 60);
+  EXPECT_NEAR(me->mLevelMaxSpeed, cap0 + 0.25f, 1e-3f);
+  EXPECT_NEAR(me->mLevelMaxDriftSpeed, drift0 + 0.25f, 1e-3f);
+  EXPECT_FLOAT_EQ(leader->mLevelMaxSpeed, lead0);
+}
+
+TEST_F(CarTest, CheckpointsCountEachNewPieceAndNotARepeat) {
+  for (LoadWidget* l : {s0, a1, s0, s0}) race->PointCheck(l);
+  EXPECT_EQ(hud->nowScore, 3);
+}
+
+TEST_F(CarTest, RunEndHandsOverAfterTwoAndAHalfSecondsOrAfterAFinishAtOnce) {
+  int passes = 0;
+  hud->onPassPanel = [&] { ++passes; };
+  eng::Time::SetTimeScale(0.02f);
+  hud->GameFinish(false);
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(hud->isEnd);
+  EngineFrames(140);
+  EXPECT_EQ(passes, 0);
+  EngineFrames(20);
+  EXPECT_EQ(passes, 1);
+  EXPECT_FALSE(hud->isEnd);
+  hud->GameFinish(true);
+  EngineFrames(12);
+  EXPECT_EQ(passes, 2);
+  EXPECT_TRUE(hud->isSuccessful);
 }
 
 }  // namespace
