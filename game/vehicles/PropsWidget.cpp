@@ -46,8 +46,9 @@ void PropsWidget::OnPropsTrigger(eng::Collider2D* other) {
       if (c->byControl) return;
       alreadyDoneList.push_back(c);
       Clear(false);
+      // Written by the next save of the profile (the race's end), not here: a save per star
+      // would write the whole profile mid-drift.
       GameUser::Instance().keepStars += 1;
-      GameUser::Instance().Save();
       RaceSfx::Play(Res::SFX_GOLD, true, 0.1f);
       break;
     case LEVELUP:
