@@ -87,6 +87,12 @@ bool GameApp::Setup(eng::Application& app) {
     std::fprintf(stderr, "zorvan: %s\n", eng::Resources::LastError().c_str());
     return false;
   }
+  // The race world fills the segment cache as it wakes; a template that does not build
+  // stops the game here rather than leaving a hole in some later track.
+  if (!Segments::LastError().empty()) {
+    std::fprintf(stderr, "zorvan: %s\n", Segments::LastError().c_str());
+    return false;
+  }
   RaceSession* session = scene.CreateObject("RaceSession")->AddComponent<RaceSession>();
   session->quitOnEnd = c.headless;
   session->countdown = c.headless ? 0.5f : 3.0f;

@@ -3,9 +3,12 @@
 // counter-clockwise from +x; headings that are normalised lie in [0, 360).
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/Math.h"
+#include "game/track/SubtractiveRandom.h"
 
 class utils final {
  public:
@@ -21,6 +24,18 @@ class utils final {
   static float DisPoint2Line(eng::Vec3 P, eng::Vec3 a, eng::Vec3 b);
   /// A screen whose width / height is at most 0.5.
   static bool IsIphoneX(int screenW, int screenH);
+
+  // The track generator's seeded draw of distinct values (defined in UtilsRandom.cpp).
+  // Segments::initRandom seeds it once per ENDLESS track and takes every insertion and mixing
+  // position from it; no value repeats between two seedings, so one seed gives one track.
+  /// Last seed or last value drawn.
+  static int32_t randomSend;
+  static std::unique_ptr<SubtractiveRandom> nowRand;
+  /// Values already returned since the last seeding.
+  static std::unordered_set<int32_t> alreadyUse;
+  static void setRandomSeed(int32_t send);
+  /// A value in [23, 16777215) not returned before since the last setRandomSeed.
+  static int32_t getRandomBySeed();
 
   // Time, paths and tall screens (defined in game/persistence/UtilsTime.cpp).
   /// Whole seconds since 1970-01-01 00:00:00 UTC from the engine's UTC clock.

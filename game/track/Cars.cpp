@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "game/track/Levels.h"
 #include "game/track/Res.h"
 
 std::string Cars::lastError_;
@@ -35,7 +36,22 @@ bool Cars::Init() {
     std::cerr << lastError_ << "\n";
     return false;
   }
-  return Load(rows, Res::DATA_CARS);
+  return Load(rows, Res::DATA_CARS) && CheckLevelCars(Levels::LevelInfos(), Res::DATA_LEVELS);
+}
+
+bool Cars::CheckLevelCars(const std::vector<LevelInfo>& levels, const std::string& levelSource) {
+  const Cars& cars = instance();
+  for (size_t k = 0; k < levels.size(); ++k) {
+    if (!levels[k].aiCarCodes) continue;
+    for (const auto& code : *levels[k].aiCarCodes) {
+      if (cars[code]) continue;
+      lastError_ = levelSource + " line " + std::to_string(Levels::LineOf(k)) + ": car code \"" + code +
+                   "\" is not in " + Res::DATA_CARS;
+      std::cerr << lastError_ << "\n";
+      return false;
+    }
+  }
+  return true;
 }
 
 bool Cars::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::string& source) {
@@ -50,6 +66,9 @@ bool Cars::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::stri
   for (size_t r = 1; r < rows.size(); ++r) {
     const auto& row = rows[r];
     const auto& c = row.cells;
+    // A carriage return would end up in the rope colour and quietly make it transparent.
+    if (!c.empty() && !c.back().empty() && c.back().back() == '\r')
+      return fail(row.line, "the line ends with a carriage return: the tables use line-feed line ends");
     if (c.size() < CAR_CELLS)
       return fail(row.line, "a car row needs 5 cells separated by '|', found " +
                                 std::to_string(c.size()));

@@ -7,6 +7,7 @@
 
 #include "game/track/CSVReader.h"
 #include "game/track/CarInfo.h"
+#include "game/track/LevelInfo.h"
 
 class Cars final {
  public:
@@ -22,9 +23,13 @@ class Cars final {
   /// Position of the row with this code, or -1.
   int IndexOf(std::string_view carCode) const;
 
-  /// Reads "binaryData/cars"; on a broken table stops at the faulty row with a message naming
-  /// the file, the line and the fault, and returns false.
+  /// Reads "binaryData/cars", then checks that every opponent of the level table (read
+  /// before) names a car of it; on a broken table stops at the faulty row with a message
+  /// naming the file, the line and the fault, and returns false.
   static bool Init();
+  /// Every car code of `levels` is in the car table; otherwise LastError() names the level
+  /// table's line and the code.
+  static bool CheckLevelCars(const std::vector<LevelInfo>& levels, const std::string& levelSource);
   static bool Load(const std::vector<CSVReader::NumberedRow>& rows, const std::string& source);
   static const std::string& LastError() { return lastError_; }
 

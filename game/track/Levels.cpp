@@ -1,8 +1,11 @@
 #include "game/track/Levels.h"
 
 #include <iostream>
+#include <set>
 
+#include "engine/resources/Resources.h"
 #include "game/track/Res.h"
+#include "game/track/Segments.h"
 
 std::string Levels::lastError_;
 
@@ -28,12 +31,49 @@ bool Levels::Init() {
     std::cerr << lastError_ << "\n";
     return false;
   }
-  return Load(rows, Res::DATA_LEVELS);
+  return Load(rows, Res::DATA_LEVELS) && CheckSegmentNames(Res::DATA_LEVELS);
+}
+
+int Levels::LineOf(size_t position) {
+  const auto& lines = instance().lines_;
+  return position < lines.size() ? lines[position] : 0;
+}
+
+bool Levels::CheckSegmentNames(const std::string& source) {
+  // The templates the cache holds: every one of the start, end, level-up and switch folders
+  // and of the folders the body heads name.
+  std::set<std::string> known;
+  std::vector<std::string> folders = {Segments::segStart, Segments::segEnd, Segments::segLevelUp,
+                                      Segments::segSwitch};
+  for (const auto& head : Segments::segHeads) folders.push_back(head);
+  for (const auto& f : folders)
+    for (auto& path : eng::Resources::ListTemplates(f.substr(0, f.rfind('/'))))
+      known.insert(std::move(path));
+  const auto& infos = instance().levelInfos;
+  for (size_t k = 0; k < infos.size(); ++k) {
+    if (!infos[k].segmentPrefabs) continue;
+    const auto& paths = *infos[k].segmentPrefabs;
+    auto fail = [&](const std::string& what) {
+      lastError_ = Where(source, LineOf(k)) + what;
+      std::cerr << lastError_ << "\n";
+      return false;
+    };
+    for (const auto& path : paths)
+      if (!known.count(path))
+        return fail("segment \"" + path.substr(std::string_view(SEGMENT_HEAD).size()) +
+                    "\" is not a template of the segment folders");
+    if (!paths.empty() && paths.front().find("_start") == std::string::npos)
+      return fail("the track must begin with a start segment, not \"" +
+                  paths.front().substr(std::string_view(SEGMENT_HEAD).size()) + "\"");
+  }
+  return true;
 }
 
 bool Levels::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::string& source) {
   auto& infos = instance().levelInfos;
+  auto& lines = instance().lines_;
   infos.clear();
+  lines.clear();
   lastError_.clear();
   auto fail = [&](int line, const std::string& what) {
     lastError_ = Where(source, line) + what;
@@ -43,6 +83,8 @@ bool Levels::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::st
   for (size_t r = 1; r < rows.size(); ++r) {
     const auto& row = rows[r];
     const auto& c = row.cells;
+    if (!c.empty() && !c.back().empty() && c.back().back() == '\r')
+      return fail(row.line, "the line ends with a carriage return: the tables use line-feed line ends");
     if (c.size() < LEVEL_CELLS)
       return fail(row.line, "a level row needs 6 cells separated by '|', found " +
                                 std::to_string(c.size()));
@@ -75,6 +117,7 @@ bool Levels::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::st
     if (!CSVReader::ReadNumber(c[5], info.themeIndex))
       return fail(row.line, "cell 5 (themeIndex) \"" + c[5] + "\" is not a number");
     infos.push_back(std::move(info));
+    lines.push_back(row.line);
   }
   return true;
 }

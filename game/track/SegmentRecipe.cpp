@@ -7,6 +7,7 @@
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"
 #include "game/track/RoadLook.h"
+#include "game/track/SegmentShape.h"
 
 using nlohmann::json;
 
@@ -467,8 +468,18 @@ json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
   return root;
 }
 
+json SegmentRecipe::ExpandChecked(const json& recipe, const std::string& file) {
+  json tree = Expand(recipe, file);
+  // The builder's checks run on every load too, so that a template the checker would refuse
+  // (a road over itself, a pickup off the road) stops the game at start-up, not mid-race.
+  std::vector<std::string> problems;
+  SegmentShape::Read(tree, problems);
+  if (!problems.empty()) Fail(file, problems.front());
+  return tree;
+}
+
 bool SegmentRecipe::Register() {
-  eng::Resources::RegisterExpander("segment", &SegmentRecipe::Expand);
+  eng::Resources::RegisterExpander("segment", &SegmentRecipe::ExpandChecked);
   return true;
 }
 

@@ -13,7 +13,11 @@ class SegmentRecipe final {
  public:
   /// The template tree of a recipe. Throws eng::TemplateError naming `file` on a broken recipe.
   static nlohmann::json Expand(const nlohmann::json& recipe, const std::string& file);
-  /// Registers Expand as the "segment" recipe expander (done once, by static initialisation).
+  /// Expand, then the checks of SegmentShape; the first problem found is thrown as an
+  /// eng::TemplateError naming `file`. This is what the resource loader runs.
+  static nlohmann::json ExpandChecked(const nlohmann::json& recipe, const std::string& file);
+  /// Registers ExpandChecked as the "segment" recipe expander (done once, by static
+  /// initialisation).
   static bool Register();
 
   // Defaults of a recipe.

@@ -4,7 +4,8 @@
 // nextArrowType, pickups and start markers lie on the road, and the road does not overlap
 // itself except where a carBeLow straight passes under another straight. TrackLayout lays
 // several shapes the way the game lays segments and checks the whole track the same way.
-// Used by tools/segbuild and the content tests; the game itself never needs it.
+// The resource loader runs the single-segment checks on every recipe it expands; the track
+// checks are used by tools/segbuild and the content tests.
 
 #include <string>
 #include <vector>

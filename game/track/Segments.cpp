@@ -1,6 +1,6 @@
 #include "game/track/Segments.h"
 
-#include "game/track/TrackRandom.h"
+#include "game/road/utils.h"
 
 const std::array<std::string, Segments::TOTAL_LEVEL_NUM> Segments::segHeads = {
     "prefabs/segments/body0/n/seg_0_",    "prefabs/segments/body1/n/seg_1_",
@@ -76,7 +76,7 @@ void Segments::initRandom(int32_t send, bool followOrder) {
   allsegs.clear();
   outsegs.clear();
   nowLevel = 0;
-  TrackRandom::setRandomSeed(send);
+  utils::setRandomSeed(send);
   for (int i = 0; i < TOTAL_LEVEL_NUM; ++i) {
     std::vector<std::string> list;
     for (int j = 0; j < segNums[i]; ++j) {
@@ -84,7 +84,7 @@ void Segments::initRandom(int32_t send, bool followOrder) {
       if (followOrder) {
         list.push_back(std::move(name));
       } else {
-        int32_t k = TrackRandom::getRandomBySeed();
+        int32_t k = utils::getRandomBySeed();
         size_t at = static_cast<size_t>(k) % (list.size() + 1);
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(name));
       }
@@ -95,7 +95,7 @@ void Segments::initRandom(int32_t send, bool followOrder) {
       for (size_t step = 0; step < n; ++step) {
         std::string taken = std::move(list.front());
         list.erase(list.begin());
-        int32_t k = TrackRandom::getRandomBySeed();
+        int32_t k = utils::getRandomBySeed();
         size_t at = 1 + static_cast<size_t>(k) % (list.size() - 1);
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(taken));
       }

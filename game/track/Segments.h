@@ -99,6 +99,9 @@ class Segments final {
   /// the sixteen folders. A second call in the same scene only adds templates not cached yet;
   /// in a new scene (a different container) the cache is rebuilt.
   static void initResource();
+  /// The first fault met by the last initResource (a template that cannot be made, with the
+  /// loader's message naming its file; a missing container), or empty.
+  static const std::string& LastError();
   /// Caches every template in the folders of the given paths (each path up to its last "/").
   static void CacheSegs(const std::vector<std::string>& segPaths);
   /// Lays the segments at `paths` in order after preSeg (or at the origin, heading up) and

@@ -11,12 +11,25 @@ namespace {
 // The container the cache was filled under; a new scene brings a new one.
 eng::GameObject* cachedUnder = nullptr;
 
+std::string lastError;
+
+void Report(const std::string& what) {
+  std::cerr << what << "\n";
+  if (lastError.empty()) lastError = what;
+}
+
 SegmentWidget* MakeCopy(const std::string& path) {
   eng::GameObject* copy = eng::Resources::Instantiate(path, Segments::segCotain);
-  if (!copy) return nullptr;
+  if (!copy) {
+    // The loader's message names the template file and the fault (with the JSON line and
+    // column for a syntax error, the piece or pickup for a broken recipe).
+    Report(eng::Resources::LastError().empty() ? path + ": the template cannot be made"
+                                               : eng::Resources::LastError());
+    return nullptr;
+  }
   SegmentWidget* seg = copy->GetComponent<SegmentWidget>();
   if (!seg) {
-    std::cerr << path << ": the template has no SegmentWidget on its root\n";
+    Report(path + ": the template has no SegmentWidget on its root");
     eng::Scene::Current().DestroyImmediate(copy);
     return nullptr;
   }
@@ -27,9 +40,10 @@ SegmentWidget* MakeCopy(const std::string& path) {
 }  // namespace
 
 void Segments::initResource() {
+  lastError.clear();
   segCotain = eng::Scene::Current().FindObject("segCotain", true);
   if (!segCotain) {
-    std::cerr << "the scene has no \"segCotain\" object: segments cannot be cached\n";
+    Report("the scene has no \"segCotain\" object: segments cannot be cached");
     return;
   }
   if (segCotain != cachedUnder) {
@@ -92,6 +106,8 @@ std::vector<SegmentWidget*> Segments::LoadSegs(SegmentWidget* preSeg, const std:
   }
   return result;
 }
+
+const std::string& Segments::LastError() { return lastError; }
 
 std::vector<SegmentWidget*> Segments::RandomSeg(SegmentWidget* preSeg) { return LoadSegs(preSeg, NextSegPaths()); }
 

@@ -3,13 +3,14 @@
 // definition; a change here reorders every ENDLESS track.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "game/track/Segments.h"
 #include "game/track/SubtractiveRandom.h"
-#include "game/track/TrackRandom.h"
+#include "game/road/utils.h"
 
 namespace {
 
@@ -49,18 +50,28 @@ TEST(TrackGenerator, RangeBelowTwoGivesLowEnd) {
 }
 
 TEST(TrackGenerator, DistinctDrawsNeverRepeatUntilReseeded) {
-  TrackRandom::setRandomSeed(99);
+  utils::setRandomSeed(99);
   std::set<int32_t> seen;
+  std::vector<int32_t> draws;
   // Far more draws than a track needs, so repeats (and the reseed they force) do occur.
   for (int i = 0; i < 20000; ++i) {
-    int32_t k = TrackRandom::getRandomBySeed();
+    int32_t k = utils::getRandomBySeed();
     EXPECT_GE(k, 23);
     EXPECT_LT(k, 16777215);
     EXPECT_TRUE(seen.insert(k).second) << "draw " << i << " repeated " << k;
+    draws.push_back(k);
   }
-  TrackRandom::setRandomSeed(99);
+  // Seed 99 first repeats at draw 6921 (2287191 again); the reseed from Next() + 1
+  // (1490866866) decides every later value.
+  EXPECT_EQ(draws[6920], 7257799);
+  EXPECT_EQ(draws[6921], 11241499);
+  EXPECT_EQ(draws[6922], 10983185);
+  EXPECT_EQ(draws[19999], 9383353);
+  SubtractiveRandom reseeded(1490866866);
+  EXPECT_EQ(draws[6921], reseeded.Next(23, 16777215));
+  utils::setRandomSeed(99);
   SubtractiveRandom fresh(99);
-  EXPECT_EQ(TrackRandom::getRandomBySeed(), fresh.Next(23, 16777215));
+  EXPECT_EQ(utils::getRandomBySeed(), fresh.Next(23, 16777215));
 }
 
 std::vector<std::string> Names(const std::vector<std::string>& paths) {
@@ -173,6 +184,64 @@ TEST(TrackGenerator, BodyIndexOfPath) {
   EXPECT_EQ(Segments::BodyIndexOfPath(Segments::start_SegPath), -1);
   EXPECT_EQ(Segments::BodyIndexOfPath("prefabs/segments/body0/n/seg_0_"), -1);
   EXPECT_EQ(Segments::BodyIndexOfPath("prefabs/segments/body0/n/seg_0_x"), -1);
+}
+
+
+// The program's --list-track prints what the generator lays, one path a line; the bodies of
+// seed 12345 were worked out independently from the shuffle's definition.
+TEST(TrackGenerator, ListTrackPrintsTheLaidPaths) {
+  std::string out;
+  {
+    FILE* p = ::popen((std::string(ZORVAN_BINARY) + " --list-track 12345 40 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    EXPECT_EQ(::pclose(p), 0);
+  }
+  std::vector<std::string> lines;
+  for (size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
+    lines.push_back(out.substr(at, nl - at));
+  EXPECT_EQ(lines, Segments::PlanTrack(12345, 40, false));
+  ASSERT_EQ(lines.size(), 53u);
+  std::vector<std::string> bodies;
+  for (const auto& l : lines)
+    if (Segments::BodyIndexOfPath(l) >= 0) bodies.push_back(l.substr(std::string("prefabs/segments/").size()));
+  EXPECT_EQ(bodies, (std::vector<std::string>{
+                        "body0/n/seg_0_2", "body1/n/seg_1_5", "body2/n/seg_2_4", "body3/n/seg_3_4",
+                        "body0/sand/seg_0_5", "body1/sand/seg_1_2", "body2/sand/seg_2_5", "body3/sand/seg_3_4",
+                        "body0/ice/seg_0_1", "body1/ice/seg_1_3", "body2/ice/seg_2_3", "body3/ice/seg_3_5",
+                        "body0/n/seg_0_4", "body1/n/seg_1_1", "body2/n/seg_2_5", "body3/n/seg_3_2",
+                        "body0/sand/seg_0_2", "body1/sand/seg_1_4", "body2/sand/seg_2_3", "body3/sand/seg_3_3"}));
+  EXPECT_EQ(lines[26], Segments::levelUp_Ice_SegPath);  // entering level 10 lays the ice level-up
+}
+
+TEST(TrackGenerator, UsedUpListRefillsInHandBackOrder) {
+  // Every segment is handed back as soon as the next is laid, so level 0's second cycle
+  // repeats the first in the shuffled order.
+  std::vector<std::string> level0;
+  for (const auto& p : Segments::PlanTrack(12345, 400, false))
+    if (Segments::BodyIndexOfPath(p) == 0) level0.push_back(p.substr(p.rfind('/') + 1));
+  ASSERT_GE(level0.size(), 16u);
+  const std::vector<std::string> cycle = {"seg_0_2", "seg_0_4", "seg_0_5", "seg_0_3",
+                                          "seg_0_7", "seg_0_6", "seg_0_1", "seg_0_0"};
+  EXPECT_EQ(std::vector<std::string>(level0.begin(), level0.begin() + 8), cycle);
+  EXPECT_EQ(std::vector<std::string>(level0.begin() + 8, level0.begin() + 16), cycle);
+
+  // Handed back in another order, the refill follows that order.
+  Segments::initRandom(12345, false);
+  for (int call = 0; call < 2; ++call) Segments::NextSegPaths();  // start, then level 0's first
+  Segments::allsegs[0].clear();
+  Segments::RecyclePath(0, Segments::segHeads[0] + "6");
+  Segments::RecyclePath(0, Segments::segHeads[0] + "3");
+  Segments::NextSegPaths();  // level-up to 1 ...
+  for (int level = 1; level < 12; ++level) {
+    Segments::NextSegPaths();  // ... body of the level, then the step up to the next
+    Segments::NextSegPaths();
+  }
+  EXPECT_EQ(Segments::nowLevel, 0);
+  EXPECT_EQ(Segments::NextSegPaths(), std::vector<std::string>{Segments::segHeads[0] + "6"});
+  EXPECT_EQ(Segments::allsegs[0], std::vector<std::string>{Segments::segHeads[0] + "3"});
+  EXPECT_TRUE(Segments::outsegs[0].empty());
 }
 
 }  // namespace

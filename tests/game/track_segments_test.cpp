@@ -1,8 +1,11 @@
 // The segment cache and laying, with the shipped templates in a real scene: directions and
 // exit points, extra copies, post numbering, lengths, reuse and hand-back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -167,6 +170,99 @@ TEST_F(TrackSegmentsTest, MissingPathIsSkipped) {
   auto laid = Segments::LoadSegs(nullptr, {"prefabs/segments/body0/n/seg_0_42", Segments::start_SegPath});
   ASSERT_EQ(laid.size(), 1u);
   EXPECT_EQ(laid[0]->prefabPath, Segments::start_SegPath);
+}
+
+
+// A broken template does not stop the rest of the cache from filling, and the first fault is
+// kept with the loader's message naming the file and what is wrong, for start-up to show.
+TEST(TrackCacheErrors, BrokenTemplatesAreReportedWithTheirFile) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("zorvan_segs_" + std::to_string(::getpid()));
+  fs::create_directories(root / "prefabs/segments/bodyEnd");
+  fs::create_directories(root / "prefabs/segments/switch");
+  std::ofstream(root / "prefabs/segments/bodyEnd/seg_end_broken.json")
+      << R"({"recipe": "segment", "name": "seg_end_broken", "pieces": [{"straight": 6}, {"left": 400}]})";
+  std::ofstream(root / "prefabs/segments/switch/seg_unclosed.json") << "{\n  \"recipe\": \"segment\",\n";
+  // Builds, but the builder's checks refuse it: the loop runs back over its entry straight.
+  std::ofstream(root / "prefabs/segments/switch/seg_over_itself.json")
+      << R"({"recipe": "segment", "name": "seg_over_itself", "pieces": [{"straight": 12}, {"left": 90},
+            {"left": 90}, {"left": 90}, {"straight": 12}, {"left": 90}, {"straight": 6}]})";
+  eng::Resources::SetRoots({root.string(), ZORVAN_ASSET_DIR, ZORVAN_GEN_ASSET_DIR});
+
+  eng::Scene::Current().Clear();
+  Segments::allSingleSeg.clear();
+  testing::internal::CaptureStderr();
+  Segments::initResource();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(Segments::LastError().find("no \"segCotain\" object"), std::string::npos) << Segments::LastError();
+  EXPECT_EQ(err, Segments::LastError() + "\n");
+
+  eng::Scene::Current().CreateObject("segCotain");
+  testing::internal::CaptureStderr();
+  Segments::initResource();
+  err = testing::internal::GetCapturedStderr();
+  const std::string first = Segments::LastError();
+  // The end folder is cached before the switch folder: its fault comes first.
+  EXPECT_NE(first.find("bodyEnd/seg_end_broken.json: piece 1: an arc turns between 5 and 270 degrees"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(err.find("switch/seg_unclosed.json: "), std::string::npos) << err;
+  EXPECT_NE(err.find("line 3"), std::string::npos) << err;  // where the JSON broke off
+  EXPECT_NE(err.find("switch/seg_over_itself.json: the road overlaps itself"), std::string::npos) << err;
+  EXPECT_EQ(Segments::allSingleSeg.count(Segments::segEnd + std::string("seg_end_broken")), 0u);
+  EXPECT_EQ(Segments::allSingleSeg.size(), Segments::NamedSegPaths().size() + Segments::AllBodyPaths().size());
+
+  eng::Scene::Current().Clear();
+  Segments::allSingleSeg.clear();
+  eng::Resources::SetRoots({ZORVAN_ASSET_DIR, ZORVAN_GEN_ASSET_DIR});
+  fs::remove_all(root);
+}
+
+
+// A hand-built segment whose piece names run against their sibling order.
+TEST(TrackSegmentOrder, PostsFollowSiblingOrderAndEndLengthIsFinishTimesPieces) {
+  eng::Scene& scene = eng::Scene::Current();
+  scene.Clear();
+  auto build = [&](const std::string& name, const std::vector<std::pair<std::string, bool>>& pieces) {
+    eng::GameObject* root = scene.CreateObject(name);
+    auto* seg = root->AddComponent<SegmentWidget>();
+    for (const auto& [pieceName, arc] : pieces) {
+      eng::GameObject* g = scene.CreateObject(pieceName, root);
+      auto* l = g->AddComponent<LoadWidget>();
+      l->isStraight = !arc;
+      l->loadLen = arc ? 7.0f : 3.0f;
+      if (arc) {
+        l->mTowing = scene.CreateObject("towing", g)->AddComponent<TowingWidget>();
+        l->labCheckPoint = scene.CreateObject("label", g)->AddComponent<eng::TextMesh>();
+      }
+    }
+    return seg;
+  };
+  SegmentWidget* seg = build("seg_x", {{"load9", true}, {"load1", false}, {"load0", true}});
+  auto posts = seg->GetOrderTowing(5);
+  ASSERT_EQ(posts.size(), 2u);
+  ASSERT_EQ(seg->allRunTimeLoads.size(), 3u);
+  EXPECT_EQ(seg->allRunTimeLoads[0]->gameObject()->name(), "load9");
+  EXPECT_EQ(posts[0], seg->allRunTimeLoads[0]->mTowing);
+  EXPECT_EQ(seg->allRunTimeLoads[0]->labCheckPoint->text, "6");
+  EXPECT_EQ(seg->allRunTimeLoads[2]->labCheckPoint->text, "7");
+  EXPECT_NEAR(seg->segmentLen, 17.0f, 1e-5f);
+
+  SegmentWidget* plain = build("seg_y", {{"load0", false}, {"load1", false}});
+  EXPECT_TRUE(plain->GetOrderTowing(7).empty());
+  EXPECT_NEAR(plain->segmentLen, 6.0f, 1e-5f);
+
+  // An end segment measures its road up to the finish: that pickup's local y once per piece.
+  SegmentWidget* end = build("seg_end_x", {{"load0", false}, {"load1", true}, {"load2", false}});
+  eng::GameObject* finish = scene.CreateObject("props0", end->gameObject());
+  finish->AddComponent<PropsWidget>()->mType = PropsWidget::FINISH;
+  finish->transform().SetLocalPosition({0.5f, 12.0f, 0.05f});
+  auto endPosts = end->GetOrderTowing(0);
+  ASSERT_EQ(endPosts.size(), 1u);
+  EXPECT_EQ(end->allRunTimeLoads[1]->labCheckPoint->text, "1");
+  EXPECT_NEAR(end->segmentLen, 36.0f, 1e-4f);
+  ASSERT_EQ(end->allProps.size(), 1u);
+  scene.Clear();
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ TEST(TrackTables, CellReaders) {
                                                {"3000000000", false, 0}}) {
     int32_t v = 0;
     EXPECT_EQ(CSVReader::ReadNumber(c.cell, v), c.ok) << c.cell;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.cell;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.cell;
+    }
   }
   int32_t w = 0;
   EXPECT_TRUE(CSVReader::ReadWholeNumber("-2", w));
@@ -119,6 +121,57 @@ TEST(TrackTables, BrokenLevelRowsNameFileLineAndFault) {
     // The good row before the broken one is kept.
     EXPECT_EQ(Levels::LevelInfos().size(), 1u);
   }
+}
+
+TEST(TrackTables, CarriageReturnLineEndsAreReportedNotSwallowed) {
+  // In the car table the carriage return would land in the rope colour and make it
+  // transparent without a word; both tables refuse such a file.
+  EXPECT_FALSE(Cars::Load(CSVReader::Parse("h\r\n0|AE86|0|#fff|#fff\r\n"), "binaryData/cars"));
+  EXPECT_NE(Cars::LastError().find("binaryData/cars line 2: "), std::string::npos) << Cars::LastError();
+  EXPECT_NE(Cars::LastError().find("carriage return"), std::string::npos) << Cars::LastError();
+  EXPECT_FALSE(Levels::Load(CSVReader::Parse(std::string(LEVEL_HEADER) + "1|bodyStart/seg_start|||1|0\r\n"),
+                            "binaryData/levels"));
+  EXPECT_NE(Levels::LastError().find("line 2: the line ends with a carriage return"), std::string::npos)
+      << Levels::LastError();
+}
+
+TEST(TrackTables, StartUpChecksSegmentsAndCarsAgainstTheLevelLines) {
+  struct Case {
+    std::string segments;
+    std::string fault;  // empty: the row is fine
+  };
+  const std::vector<Case> cases = {
+      {"bodyStart/seg_start - body0/n/seg_0_7 - bodyEnd/seg_end", ""},
+      {"bodyStart/seg_start_ice - body3/ice/seg_3_5 - switch/seg_ice_to_n", ""},
+      {"bodyStart/seg_start - body0/n/seg_0_8 - bodyEnd/seg_end",
+       "segment \"body0/n/seg_0_8\" is not a template of the segment folders"},
+      {"bodyStart/seg_start - bodyend/seg_end", "segment \"bodyend/seg_end\""},
+      {"bodyStart/seg_start - ../cars/AE86", "segment \"../cars/AE86\""},
+      {"body0/n/seg_0_1 - bodyEnd/seg_end", "the track must begin with a start segment"},
+  };
+  for (const auto& c : cases) {
+    std::string text = std::string(LEVEL_HEADER) + "1|bodyStart/seg_start|||0|0\n" + "2|" + c.segments + "|||0|0\n";
+    ASSERT_TRUE(Levels::Load(CSVReader::Parse(text), "binaryData/levels")) << Levels::LastError();
+    bool ok = Levels::CheckSegmentNames("binaryData/levels");
+    EXPECT_EQ(ok, c.fault.empty()) << c.segments;
+    if (!c.fault.empty()) {
+      EXPECT_NE(Levels::LastError().find("binaryData/levels line 3: "), std::string::npos) << Levels::LastError();
+      EXPECT_NE(Levels::LastError().find(c.fault), std::string::npos) << Levels::LastError();
+    }
+  }
+
+  // Opponents must be cars of the car table, found exactly as the race looks them up.
+  std::string levels = std::string(LEVEL_HEADER) + "1|bodyStart/seg_start|AE86|0|1|0\n\n" +
+                       "2|bodyStart/seg_start|S13 - ae86|0 - 1|2|0\n";
+  ASSERT_TRUE(Levels::Load(CSVReader::Parse(levels), "binaryData/levels"));
+  ASSERT_TRUE(Cars::Load(CSVReader::Parse("h\n0|AE86|0|#fff|#fff\n1|S13|10|#fff|#fff\n"), "binaryData/cars"));
+  EXPECT_FALSE(Cars::CheckLevelCars(Levels::LevelInfos(), "binaryData/levels"));
+  EXPECT_NE(Cars::LastError().find("binaryData/levels line 4: car code \"ae86\" is not in binaryData/cars"),
+            std::string::npos)
+      << Cars::LastError();
+  ASSERT_TRUE(Cars::Load(CSVReader::Parse("h\n0|AE86|0|#fff|#fff\n1|S13|10|#fff|#fff\n2|ae86|9|#fff|#fff\n"),
+                         "binaryData/cars"));
+  EXPECT_TRUE(Cars::CheckLevelCars(Levels::LevelInfos(), "binaryData/levels")) << Cars::LastError();
 }
 
 TEST(TrackTables, CarRowsAndLookups) {

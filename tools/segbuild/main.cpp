@@ -2,7 +2,8 @@
 //   segbuild [--check]            check every segment, ENDLESS tracks and every level
 //   segbuild --list               one line per segment: pieces, bends, length, exit, pickups
 //   segbuild --expand PATH        print the expanded template of one segment
-//   segbuild --track SEED COUNT   print the ENDLESS paths of COUNT generator steps
+//   segbuild --track SEED COUNT [--follow-order]
+//                                 print the ENDLESS paths of COUNT generator steps
 //   segbuild --render OUT.png (PATH... | --level K | --endless SEED COUNT) [--size WxH]
 //                                 draw segments laid as the game lays them, for review
 //   --assets DIR                  read content from DIR instead of the source assets
@@ -18,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/road/LoadWidget.h"
 #include "game/track/SegmentWidget.h"
@@ -29,7 +31,7 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: segbuild [--check | --list | --expand PATH | --track SEED COUNT |\n"
+  std::cerr << "usage: segbuild [--check | --list | --expand PATH | --track SEED COUNT [--follow-order] |\n"
                "                 --render OUT.png (PATH... | --level K | --endless SEED COUNT) [--size WxH]]\n"
                "                [--assets DIR]\n";
   return 2;
@@ -133,7 +135,8 @@ int Render(const std::string& out, const std::vector<std::string>& paths, int w,
   eng::GameObject* cam = scene.CreateObject("camera");
   cam->transform().SetPosition({(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, -10.0f});
   auto* camera = cam->AddComponent<eng::Camera>();
-  float aspect = static_cast<float>(w) / static_cast<float>(h);
+  // The game is drawn portrait: a wider picture is pillarboxed to the phone's aspect.
+  float aspect = std::min(static_cast<float>(w) / static_cast<float>(h), eng::SceneRenderer::MAX_ASPECT);
   camera->orthographicSize = std::max((maxY - minY) * 0.5f + margin, ((maxX - minX) * 0.5f + margin) / aspect);
   camera->backgroundColor = {0.49f, 0.79f, 0.37f, 1.0f};
   backend.DrawFrame();
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
   int w = 900, h = 1600;
   int level = -1;
   bool endless = false;
+  bool followOrder = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--assets" && i + 1 < args.size()) {
       eng::Resources::SetRoots({args[++i]});
@@ -162,6 +166,8 @@ int main(int argc, char** argv) {
       level = std::atoi(args[++i].c_str());
     } else if (args[i] == "--endless") {
       endless = true;
+    } else if (args[i] == "--follow-order") {
+      followOrder = true;
     } else if (args[i].rfind("--", 0) == 0) {
       mode = args[i];
     } else {
@@ -181,14 +187,14 @@ int main(int argc, char** argv) {
       paths = *Levels::LevelInfos()[level].segmentPrefabs;
     } else if (endless) {
       if (paths.size() != 2) return Usage();
-      paths = Segments::PlanTrack(std::atoi(paths[0].c_str()), std::atoi(paths[1].c_str()), false);
+      paths = Segments::PlanTrack(std::atoi(paths[0].c_str()), std::atoi(paths[1].c_str()), followOrder);
     }
     return Render(out, paths, w, h);
   }
   if (mode == "--list") return List();
   if (mode == "--expand" && rest.size() == 1) return Expand(rest[0]);
   if (mode == "--track" && rest.size() == 2) {
-    for (const auto& p : Segments::PlanTrack(std::atoi(rest[0].c_str()), std::atoi(rest[1].c_str()), false))
+    for (const auto& p : Segments::PlanTrack(std::atoi(rest[0].c_str()), std::atoi(rest[1].c_str()), followOrder))
       std::cout << p << "\n";
     return 0;
   }

@@ -1,16 +1,18 @@
-#include "game/track/TrackRandom.h"
+// The seeded draw of utils (the rest of utils is in utils.cpp and UtilsTime.cpp).
+#include "game/road/utils.h"
 
-int32_t TrackRandom::randomSend = 0;
-std::unique_ptr<SubtractiveRandom> TrackRandom::nowRand;
-std::unordered_set<int32_t> TrackRandom::alreadyUse;
+int32_t utils::randomSend = 0;
+std::unique_ptr<SubtractiveRandom> utils::nowRand;
+std::unordered_set<int32_t> utils::alreadyUse;
 
-void TrackRandom::setRandomSeed(int32_t send) {
+void utils::setRandomSeed(int32_t send) {
   randomSend = send;
   nowRand = std::make_unique<SubtractiveRandom>(send);
   alreadyUse.clear();
 }
 
-int32_t TrackRandom::getRandomBySeed() {
+int32_t utils::getRandomBySeed() {
+  // Drawing before any seeding starts from the last seed rather than dereferencing nothing.
   if (!nowRand) setRandomSeed(randomSend);
   for (;;) {
     int32_t k = nowRand->Next(23, 16777215);
