@@ -98,9 +98,11 @@ void BM_RaceEndless(benchmark::State& state) {
     state.SkipWithError("no six-car line-up");
     return;
   }
-  // Warm the pools: a full climb through the difficulty levels fills ropes, trails, smoke
-  // and the segment copies that the track asks for.
-  for (int i = 0; i < 40000; ++i) eng::StepEngineFrame(STEP);
+  // Warm the pools: ropes, trails, smoke, sound voices and the segment copies. A climb
+  // through the difficulty levels lays one body variant per level, and a copy builds its
+  // road strip the first time it is laid, so the warm-up climbs until every variant (eight
+  // at most per level) has been on the road once.
+  for (int i = 0; i < 8 * 40000; ++i) eng::StepEngineFrame(STEP);
 
   if (const char* t = std::getenv("ZORVAN_ALLOC_TRACE")) {
     g_traceLeft = std::atoi(t);

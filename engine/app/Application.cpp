@@ -90,6 +90,24 @@ void EndSteps() {
 
 }  // namespace
 
+namespace {
+bool g_paused = false;
+}
+
+void SetApplicationPaused(bool paused) {
+  if (paused == g_paused) return;
+  g_paused = paused;
+#ifdef ZORVAN_HAS_INPUT
+  if (paused) Input::Reset();
+#endif
+#ifdef ZORVAN_HAS_AUDIO
+  Audio::SetApplicationPaused(paused);
+#endif
+  Scene::Current().BroadcastApplicationPause(paused);
+}
+
+bool applicationPaused() { return g_paused; }
+
 void StepEngineFrame(float measuredRealStep) {
   bool quit = false;
   EngineSteps(measuredRealStep, false, nullptr, quit);
@@ -111,11 +129,15 @@ void Application::Frame(float measuredRealStep) {
   bool draw = backend_ && (!config_.headless || capture);
   if (draw) backend_->DrawFrame();
   auto t2 = clock::now();
-  if (capture && backend_ && !backend_->SaveScreenshot(config_.screenshot))
-    std::fprintf(stderr, "screenshot %s could not be written\n", config_.screenshot.c_str());
+  if (capture) Capture();
   EndSteps();
   updateUs_.push_back(std::chrono::duration<float, std::micro>(t1 - t0).count());
   if (draw) renderUs_.push_back(std::chrono::duration<float, std::micro>(t2 - t1).count());
+}
+
+void Application::Capture() {
+  if (backend_ && backend_->SaveScreenshot(config_.screenshot)) screenshotWritten_ = true;
+  else std::fprintf(stderr, "screenshot %s could not be written\n", config_.screenshot.c_str());
 }
 
 int Application::Run() {
@@ -126,8 +148,21 @@ int Application::Run() {
     last = now;
     if (backend_) backend_->EndFrame();
   }
+  int code = 0;
+  if (!config_.screenshot.empty() && !screenshotWritten_) {
+    if (config_.screenshotAt < 0 && frames_ > 0 && backend_) {
+      // Closed before a frame budget ran out: the last frame is the one asked for.
+      backend_->DrawFrame();
+      Capture();
+    } else if (config_.screenshotAt >= 0) {
+      std::fprintf(stderr, "screenshot %s was not written: the run ended after %ld frames, before frame %ld\n",
+                   config_.screenshot.c_str(), frames_, config_.screenshotAt);
+    }
+    // Whoever asked for the picture must not take a missing one for success.
+    if (!screenshotWritten_) code = 1;
+  }
   WriteReport();
-  return 0;
+  return code;
 }
 
 void Application::WriteReport() {

@@ -22,7 +22,8 @@ class Application final {
   const AppConfig& config() const { return config_; }
   /// Opens the backend; false when it cannot start (the message is on stderr).
   bool Init(std::unique_ptr<Backend> backend);
-  /// Runs frames until the frame budget is spent or the user quits. Returns the exit code.
+  /// Runs frames until the frame budget is spent or the user quits. Returns the exit code:
+  /// 1 when a screenshot was asked for and none could be written.
   int Run();
   /// Runs exactly one frame (tests drive the loop themselves).
   void Frame(float measuredRealStep);
@@ -37,6 +38,7 @@ class Application final {
 
  private:
   void WriteReport();
+  void Capture();
 
   AppConfig config_;
   std::unique_ptr<Backend> backend_;
@@ -45,8 +47,15 @@ class Application final {
   std::vector<float> renderUs_;
   long frames_ = 0;
   bool quit_ = false;
+  bool screenshotWritten_ = false;
   static Application* current_;
 };
+
+/// The player's attention went away (true: the window lost focus or was minimised) or came
+/// back (false). Held fingers, buttons and keys are dropped (their release never arrives),
+/// sound holds, and every live component hears OnApplicationPause. Repeats are ignored.
+void SetApplicationPaused(bool paused);
+bool applicationPaused();
 
 /// The frame's engine work without drawing (steps 1-7 minus input polling, and 9), for
 /// tests that step a scene without any backend.

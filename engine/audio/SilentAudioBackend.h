@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/BlockPool.h"
 
 namespace eng {
 
@@ -34,7 +35,10 @@ class SilentAudioBackend final : public AudioBackend {
     bool loop = false;
     bool paused = false;
   };
-  std::unordered_map<VoiceId, Voice> voices_;
+  // Pooled nodes: a voice starts and ends with every sound effect.
+  std::unordered_map<VoiceId, Voice, std::hash<VoiceId>, std::equal_to<VoiceId>,
+                     PoolAllocator<std::pair<const VoiceId, Voice>>>
+      voices_;
   VoiceId next_ = 1;
 };
 

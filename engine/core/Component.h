@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/BlockPool.h"
+
 namespace eng {
 
 class GameObject;
@@ -17,6 +19,9 @@ class Routine;
 
 class Component {
  public:
+  // Every component, of whatever type, comes from the recycled blocks (see BlockPool).
+  ZORVAN_POOLED_ALLOCATION
+
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;

@@ -14,7 +14,7 @@ uint64_t g_nextId = 1;
 
 GameObject::GameObject(std::string name)
     : name_(std::move(name)), id_(g_nextId++), transform_(this),
-      alive_(std::make_shared<bool>(true)) {}
+      alive_(std::allocate_shared<bool>(PoolAllocator<bool>{}, true)) {}
 
 GameObject::~GameObject() {
   // Children first, so that a child's OnDestroy can still reach its ancestors' components.
@@ -25,6 +25,7 @@ GameObject::~GameObject() {
     RoutineScheduler::Instance().StopAll(c.get());
     scene.Forget(c.get());
   }
+  transform_.Unnote();
   *alive_ = false;
 }
 
@@ -108,6 +109,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = scene.Detach(this);
   if (!self) return;  // not in the scene: detached trees are moved with Scene::Attach
   parent_ = newParent;
+  transform_.Changed();
   if (newParent) {
     newParent->children_.push_back(std::move(self));
   } else {
@@ -128,6 +130,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
   assert(child && !child->parent_);
   GameObject* g = child.get();
   g->parent_ = this;
+  g->transform_.Changed();
   children_.push_back(std::move(child));
   g->RefreshActivation(activeInHierarchy_);
   return g;

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -20,6 +21,12 @@ class Scene;
 
 class GameObject final {
  public:
+  // Components live in a pooled list, so objects made and dropped during a race (sound
+  // effects, pooled copies) need nothing from the heap once the pools are warm.
+  using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
+  ZORVAN_POOLED_ALLOCATION
+
   explicit GameObject(std::string name);
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -60,7 +67,7 @@ class GameObject final {
   }
   /// Adds a component made elsewhere (the template reader). Returns it, borrowed.
   Component* Adopt(std::unique_ptr<Component> component);
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   template <class T>
   T* GetComponent() const {
@@ -113,7 +120,7 @@ class GameObject final {
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots that belong to the scene
   std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   std::shared_ptr<bool> alive_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

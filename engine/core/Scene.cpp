@@ -49,6 +49,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
   std::unique_ptr<GameObject> self = std::move(*it);
   list.erase(it);
   obj->parent_ = nullptr;
+  obj->transform_.Changed();
   return self;
 }
 
@@ -62,12 +63,17 @@ void Scene::DestroyNow(GameObject* obj) {
   // Leave the hierarchy's active state first (OnDisable), then OnDestroy, then free.
   obj->destroyPending_ = true;
   obj->RefreshActivation(false);
-  std::vector<Component*> all;
+  // A list per nesting level (an OnDestroy may destroy another object at once), kept for
+  // reuse so that destroying asks the heap for nothing.
+  if (destroyDepth_ == destroyLists_.size()) destroyLists_.emplace_back();
+  std::vector<Component*>& all = destroyLists_[destroyDepth_++];
+  all.clear();
   obj->GetComponentsInChildren<Component>(all, true);
   for (Component* c : all) {
     RoutineScheduler::Instance().StopAll(c);
     if (c->awoken_) c->OnDestroy();
   }
+  --destroyDepth_;
   std::unique_ptr<GameObject> owned = Detach(obj);
   owned.reset();
 }
@@ -156,11 +162,12 @@ void Scene::Flush() {
   if (flushing_) return;
   flushing_ = true;
   // OnDestroy may destroy more objects; keep going until the queue is empty.
+  // The two lists trade places, so both keep their room from frame to frame.
   while (!pendingDestroy_.empty()) {
-    auto batch = std::move(pendingDestroy_);
-    pendingDestroy_.clear();
-    for (auto& [obj, token] : batch)
+    destroyBatch_.swap(pendingDestroy_);
+    for (auto& [obj, token] : destroyBatch_)
       if (*token) DestroyNow(obj);
+    destroyBatch_.clear();
   }
   // Compact the live list once holes pile up; keeps the walk order stable.
   if (holes_ > 64 && holes_ * 4 > live_.size()) {

@@ -2,6 +2,7 @@
 // The scene: owns the root objects, keeps the lists the frame loop walks (live components,
 // components waiting for Start) and carries out deferred destroys at the end of the frame.
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,7 +76,10 @@ class Scene final {
   std::vector<Component*> live_;
   size_t holes_ = 0;
   std::vector<Component*> pendingStart_;
+  std::deque<std::vector<Component*>> destroyLists_;
+  size_t destroyDepth_ = 0;
   std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> pendingDestroy_;
+  std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> destroyBatch_;
   bool flushing_ = false;
 };
 

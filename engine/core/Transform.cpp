@@ -6,6 +6,37 @@
 
 namespace eng {
 
+namespace {
+std::vector<GameObject*>& ChangedList() {
+  static auto* list = new std::vector<GameObject*>();  // outlives every object
+  return *list;
+}
+}  // namespace
+
+void Transform::Note() {
+  noted_ = true;
+  ChangedList().push_back(owner_);
+}
+
+void Transform::Unnote() {
+  if (!noted_) return;
+  noted_ = false;
+  auto& list = ChangedList();
+  for (auto& g : list)
+    if (g == owner_) g = nullptr;
+}
+
+void Transform::TakeChanged(std::vector<GameObject*>& out) {
+  out.clear();
+  auto& list = ChangedList();
+  for (GameObject* g : list) {
+    if (!g) continue;
+    g->transform().noted_ = false;
+    out.push_back(g);
+  }
+  list.clear();
+}
+
 Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
@@ -38,11 +69,11 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
   Transform* p = parent();
   if (!p) {
-    localPosition_ = world;
+    SetLocalPosition(world);
     return;
   }
   Vec2 local = p->InverseTransformPoint(world.xy());
-  localPosition_ = {local.x, local.y, world.z - p->position().z};
+  SetLocalPosition({local.x, local.y, world.z - p->position().z});
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -54,7 +85,7 @@ Vec3 Transform::eulerAngles() const {
 void Transform::SetEulerAngles(Vec3 world) {
   Vec3 parentE{};
   if (Transform* p = parent()) parentE = p->eulerAngles();
-  localEuler_ = {world.x - parentE.x, world.y - parentE.y, world.z - parentE.z};
+  SetLocalEulerAngles({world.x - parentE.x, world.y - parentE.y, world.z - parentE.z});
 }
 
 Vec3 Transform::lossyScale() const {

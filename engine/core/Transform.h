@@ -4,6 +4,7 @@
 // the x/y scale compose as an affine map; x/y rotations and z positions simply add up.
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -23,9 +24,15 @@ class Transform final {
   Vec3 localPosition() const { return localPosition_; }
   Vec3 localEulerAngles() const { return localEuler_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    if (p != localPosition_) localPosition_ = p, Changed();
+  }
+  void SetLocalEulerAngles(Vec3 e) {
+    if (e != localEuler_) localEuler_ = e, Changed();
+  }
+  void SetLocalScale(Vec3 s) {
+    if (s != localScale_) localScale_ = s, Changed();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -52,6 +59,18 @@ class Transform final {
   /// Child by relative path "A/B/C" (inactive objects included); nullptr when absent.
   Transform* Find(std::string_view path) const;
 
+  // Change notes for observers that keep their own copy of a placement (the physics sync):
+  // once an object is observed, every real change of its local placement or of its parent
+  // puts it, once, on a list the observer takes when it next syncs, so an observer looks
+  // only at what moved instead of at everything it copied. Objects leave the list when
+  // they are destroyed, so it never holds a dangling pointer.
+  void Observe() const { observed_ = true; }
+  bool observed() const { return observed_; }
+  /// Hands the observed objects that changed since the last call (in order of first change)
+  /// to the one observer that takes them, the physics sync, and empties the list. `out` is
+  /// reused, so a warm observer allocates nothing.
+  static void TakeChanged(std::vector<GameObject*>& out);
+
  private:
   struct Affine {
     float a, b, c, d, tx, ty;  // x' = a*x + c*y + tx; y' = b*x + d*y + ty
@@ -59,11 +78,20 @@ class Transform final {
   };
   Affine LocalMatrix() const;
   Affine WorldMatrix() const;
+  void Changed() {
+    if (observed_ && !noted_) Note();
+  }
+  void Note();
+  void Unnote();
+  friend class GameObject;
+  friend class Scene;
 
   GameObject* owner_;
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  mutable bool observed_ = false;
+  bool noted_ = false;  // on the changed list now
 };
 
 }  // namespace eng

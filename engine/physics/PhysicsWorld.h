@@ -60,8 +60,9 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   PhysicsWorld();
 
   /// An object on the way from a collider up to its body's object (or the scene root), with
-  /// the local placement it had when last looked at. Shared by every collider below it and
-  /// looked at once per step, however many colliders it carries.
+  /// the local placement it had when last looked at. Shared by every collider below it. The
+  /// object is observed (Transform::Observe), so it is only looked at, at most once per
+  /// step, in a step after it noted a change.
   struct Watch {
     const GameObject* obj = nullptr;
     const GameObject* parent = nullptr;

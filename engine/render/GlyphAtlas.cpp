@@ -13,41 +13,71 @@ GlyphAtlas::~GlyphAtlas() {
     if (p.texture) SDL_DestroyTexture(p.texture);
 }
 
+namespace {
+constexpr int PAD = 1;  // keeps neighbours out of linear filtering
+
+void ClearPage(SDL_Texture* t) {
+  std::vector<uint32_t> clear(static_cast<size_t>(GlyphAtlas::PAGE_SIZE) * GlyphAtlas::PAGE_SIZE, 0x00FFFFFFu);
+  SDL_UpdateTexture(t, nullptr, clear.data(), GlyphAtlas::PAGE_SIZE * 4);
+}
+}  // namespace
+
+bool GlyphAtlas::Fits(const Page& p, int w, int h) const {
+  int y = p.shelfY, x = p.cursorX;
+  if (x + w + PAD > PAGE_SIZE) y += p.shelfH;
+  return y + h + PAD <= PAGE_SIZE;
+}
+
+void GlyphAtlas::Reuse(int page) {
+  if (beforeReuse_) beforeReuse_();
+  Page& p = pages_[static_cast<size_t>(page)];
+  for (uint64_t key : p.keys) glyphs_.erase(key);
+  p.keys.clear();
+  p.shelfY = p.shelfH = p.cursorX = 0;
+  ClearPage(p.texture);
+  ++reused_;
+}
+
 bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
-  constexpr int PAD = 1;  // keeps neighbours out of linear filtering
   if (w + PAD > PAGE_SIZE || h + PAD > PAGE_SIZE) return false;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!pages_.empty()) {
-      Page& p = pages_.back();
-      if (p.cursorX + w + PAD > PAGE_SIZE) {
-        p.shelfY += p.shelfH;
-        p.shelfH = 0;
-        p.cursorX = 0;
-      }
-      if (p.shelfY + h + PAD <= PAGE_SIZE) {
-        page = static_cast<int>(pages_.size()) - 1;
-        x = p.cursorX;
-        y = p.shelfY;
-        p.cursorX += w + PAD;
-        if (h + PAD > p.shelfH) p.shelfH = h + PAD;
-        return true;
-      }
+  if (current_ < 0 || !Fits(pages_[static_cast<size_t>(current_)], w, h)) {
+    if (static_cast<int>(pages_.size()) < maxPages_) {
+      Page fresh;
+      fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PAGE_SIZE, PAGE_SIZE);
+      if (!fresh.texture) return false;
+      SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
+      ClearPage(fresh.texture);
+      pages_.push_back(std::move(fresh));
+      current_ = static_cast<int>(pages_.size()) - 1;
+    } else {
+      int oldest = 0;
+      for (int i = 1; i < static_cast<int>(pages_.size()); ++i)
+        if (pages_[static_cast<size_t>(i)].lastUse < pages_[static_cast<size_t>(oldest)].lastUse) oldest = i;
+      Reuse(oldest);
+      current_ = oldest;
     }
-    Page fresh;
-    fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PAGE_SIZE, PAGE_SIZE);
-    if (!fresh.texture) return false;
-    SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
-    std::vector<uint32_t> clear(static_cast<size_t>(PAGE_SIZE) * PAGE_SIZE, 0x00FFFFFFu);
-    SDL_UpdateTexture(fresh.texture, nullptr, clear.data(), PAGE_SIZE * 4);
-    pages_.push_back(fresh);
   }
-  return false;
+  Page& p = pages_[static_cast<size_t>(current_)];
+  if (p.cursorX + w + PAD > PAGE_SIZE) {
+    p.shelfY += p.shelfH;
+    p.shelfH = 0;
+    p.cursorX = 0;
+  }
+  page = current_;
+  x = p.cursorX;
+  y = p.shelfY;
+  p.cursorX += w + PAD;
+  if (h + PAD > p.shelfH) p.shelfH = h + PAD;
+  return true;
 }
 
 const AtlasGlyph& GlyphAtlas::Get(int font, int px, char32_t cp) {
   uint64_t key = (static_cast<uint64_t>(font) << 56) | (static_cast<uint64_t>(px) << 32) | cp;
   auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return it->second;
+  if (it != glyphs_.end()) {
+    if (it->second.page >= 0) pages_[static_cast<size_t>(it->second.page)].lastUse = ++clock_;
+    return it->second;
+  }
   AtlasGlyph g;
   Fonts& fonts = Fonts::Instance();
   const GlyphMetrics& m = fonts.Metrics(font, px, cp);
@@ -66,6 +96,8 @@ const AtlasGlyph& GlyphAtlas::Get(int font, int px, char32_t cp) {
       g.h = s->h;
       g.inkLeft = m.inkLeft;
       g.inkTop = m.inkTop;
+      pages_[static_cast<size_t>(page)].keys.push_back(key);
+      pages_[static_cast<size_t>(page)].lastUse = ++clock_;
       ++rasterised_;
     }
     SDL_FreeSurface(s);

@@ -1,8 +1,13 @@
 #pragma once
 // Rasterised glyphs of one SDL renderer, packed into atlas pages (shelf packing). A glyph
 // is rendered once per font and pixel size; after that, text is quads from the atlas.
+// Memory is bounded: once maxPages() pages are full, the page used longest ago is emptied
+// and refilled (its glyphs are rasterised again when next drawn). Whoever batches quads
+// from the pages installs a hook that draws them out first, so nothing queued ever shows
+// the new content of a reused page.
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -27,24 +32,43 @@ class GlyphAtlas final {
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
+  /// The glyph, rasterised now if it is not in the atlas. The reference stays valid until
+  /// the next call.
   const AtlasGlyph& Get(int font, int px, char32_t cp);
   SDL_Texture* page(int i) const { return pages_[i].texture; }
   int pageCount() const { return static_cast<int>(pages_.size()); }
   int glyphsRasterised() const { return rasterised_; }
+  /// Pages emptied for reuse so far.
+  int pagesReused() const { return reused_; }
 
   static constexpr int PAGE_SIZE = 1024;
+  /// 4 pages of 1024 x 1024 (16 MB): room for a few thousand glyphs at the game's sizes.
+  static constexpr int DEFAULT_MAX_PAGES = 4;
+  void SetMaxPages(int pages) { maxPages_ = pages < 1 ? 1 : pages; }
+  int maxPages() const { return maxPages_; }
+  /// Called just before a page is emptied for reuse.
+  void SetBeforeReuse(std::function<void()> hook) { beforeReuse_ = std::move(hook); }
 
  private:
   struct Page {
     SDL_Texture* texture = nullptr;
     int shelfY = 0, shelfH = 0, cursorX = 0;
+    uint64_t lastUse = 0;
+    std::vector<uint64_t> keys;  // glyphs placed on it
   };
   bool Place(int w, int h, int& page, int& x, int& y);
+  bool Fits(const Page& p, int w, int h) const;
+  void Reuse(int page);
 
   SDL_Renderer* renderer_;
   std::vector<Page> pages_;
+  int current_ = -1;  // the page being filled
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
+  std::function<void()> beforeReuse_;
+  uint64_t clock_ = 0;
+  int maxPages_ = DEFAULT_MAX_PAGES;
   int rasterised_ = 0;
+  int reused_ = 0;
 };
 
 }  // namespace eng

@@ -28,6 +28,10 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
   vertices_.reserve(MAX_BATCH_VERTICES);
   indices_.reserve(MAX_BATCH_VERTICES * 3 / 2);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Queued glyph quads are drawn before their page is refilled with other glyphs.
+  glyphs_->SetBeforeReuse([this] { Flush(); });
+  SDL_RendererInfo info{};
+  blitRects_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   white_ = textures_->Procedural("builtin:white", 4, 4, [](uint32_t* px, int w, int h) {
     for (int i = 0; i < w * h; ++i) px[i] = 0xFFFFFFFFu;
   });
@@ -97,8 +101,108 @@ void RenderDevice::Flush() {
   indices_.clear();
 }
 
+/// A rectangle (upright or turned) that two triangles cover exactly, with one colour and
+/// the picture's axes along its sides; false for anything else (sheared, shaded, partial).
+bool AsRect(const DrawVertex* v, const int* idx, RectQuad& out) {
+  int corner[4] = {-1, -1, -1, -1};
+  int n = 0;
+  for (int k = 0; k < 6; ++k) {
+    bool seen = false;
+    for (int j = 0; j < n; ++j) seen |= corner[j] == idx[k];
+    if (!seen) {
+      if (n == 4) return false;
+      corner[n++] = idx[k];
+    }
+  }
+  if (n != 4) return false;
+  const DrawVertex& a = v[corner[0]];
+  float u0 = a.u, u1 = a.u, v0 = a.v, v1 = a.v;
+  for (int j = 1; j < 4; ++j) {
+    const DrawVertex& c = v[corner[j]];
+    if (c.r != a.r || c.g != a.g || c.b != a.b || c.a != a.a) return false;
+    u0 = std::min(u0, c.u), u1 = std::max(u1, c.u), v0 = std::min(v0, c.v), v1 = std::max(v1, c.v);
+  }
+  constexpr float UV_EPS = 1e-5f;
+  if (!(u1 - u0 > UV_EPS && v1 - v0 > UV_EPS)) return false;
+  // Corners by their place in the picture: bit 1 right, bit 0 bottom.
+  const DrawVertex* at[4] = {nullptr, nullptr, nullptr, nullptr};
+  int code[4];
+  for (int j = 0; j < 4; ++j) {
+    const DrawVertex& c = v[corner[j]];
+    bool left = std::fabs(c.u - u0) < UV_EPS, right = std::fabs(c.u - u1) < UV_EPS;
+    bool top = std::fabs(c.v - v0) < UV_EPS, bottom = std::fabs(c.v - v1) < UV_EPS;
+    if (left == right || top == bottom) return false;
+    code[j] = (right ? 2 : 0) | (bottom ? 1 : 0);
+    if (at[code[j]]) return false;
+    at[code[j]] = &c;
+  }
+  // Each triangle leaves one corner out; the two must be opposite corners, so that the
+  // triangles meet along a diagonal and cover the rectangle once.
+  auto codeOf = [&](int vertex) {
+    for (int j = 0; j < 4; ++j)
+      if (corner[j] == vertex) return code[j];
+    return 0;
+  };
+  int out1 = 0xF, out2 = 0xF;
+  for (int k = 0; k < 3; ++k) out1 &= ~(1 << codeOf(idx[k]));
+  for (int k = 3; k < 6; ++k) out2 &= ~(1 << codeOf(idx[k]));
+  if (__builtin_popcount(out1) != 1 || __builtin_popcount(out2) != 1) return false;
+  if ((__builtin_ctz(out1) ^ __builtin_ctz(out2)) != 3) return false;
+  // Output pixels, y down: ex runs along the picture's rows, ey down its columns.
+  Vec2 p00{at[0]->x, at[0]->y}, p10{at[2]->x, at[2]->y}, p01{at[1]->x, at[1]->y}, p11{at[3]->x, at[3]->y};
+  Vec2 ex = p10 - p00, ey = p01 - p00;
+  float lx = ex.Length(), ly = ey.Length();
+  if (!(lx > 1e-3f && ly > 1e-3f)) return false;
+  constexpr float PX_EPS = 1e-2f;
+  if (((p00 + ex + ey) - p11).Length() > PX_EPS) return false;  // not a parallelogram
+  if (std::fabs(ex.x * ey.x + ex.y * ey.y) > PX_EPS * (lx + ly)) return false;  // sheared
+  out.mirrored = ex.x * ey.y - ex.y * ey.x < 0.0f;
+  // SDL mirrors the picture inside the rectangle, then turns it about the centre.
+  Vec2 row = out.mirrored ? ex * -1.0f : ex;
+  out.degrees = std::atan2(row.y, row.x) * Mathf::Rad2Deg;
+  out.centre = p00 + (ex + ey) * 0.5f;
+  out.w = lx;
+  out.h = ly;
+  out.u0 = u0, out.v0 = v0, out.u1 = u1, out.v1 = v1;
+  out.r = a.r, out.g = a.g, out.b = a.b, out.a = a.a;
+  return true;
+}
+
+bool RenderDevice::BlitRects(SDL_Texture* tex, const DrawVertex* v, const int* indices, int indexCount) {
+  if (indexCount % 6 != 0) return false;
+  blits_.clear();
+  for (int i = 0; i < indexCount; i += 6) {
+    RectQuad q;
+    if (!AsRect(v, indices + i, q)) return false;
+    blits_.push_back(q);
+  }
+  Flush();
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  auto texel = [](float t, int size) {
+    return std::clamp(static_cast<int>(std::lround(t * static_cast<float>(size))), 0, size);
+  };
+  for (const RectQuad& q : blits_) {
+    SDL_Rect src{texel(q.u0, tw), texel(q.v0, th), 0, 0};
+    src.w = std::max(1, texel(q.u1, tw) - src.x);
+    src.h = std::max(1, texel(q.v1, th) - src.y);
+    SDL_FRect dst{q.centre.x - 0.5f * q.w, q.centre.y - 0.5f * q.h, q.w, q.h};
+    SDL_SetTextureColorMod(tex, q.r, q.g, q.b);
+    SDL_SetTextureAlphaMod(tex, q.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, q.degrees, nullptr,
+                      q.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+  }
+  // Triangles take their colour from the vertices alone.
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
 void RenderDevice::Batch(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices, int indexCount) {
   if (vertexCount <= 0 || indexCount <= 0) return;
+  if (blitRects_ && tex && BlitRects(tex, v, indices, indexCount)) return;
   if (tex != batchTexture_ || vertices_.size() + static_cast<size_t>(vertexCount) > MAX_BATCH_VERTICES) {
     Flush();
     batchTexture_ = tex;

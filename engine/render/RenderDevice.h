@@ -22,6 +22,19 @@ class TextureCache;
 class GlyphAtlas;
 class TextLayout;
 
+/// A quad that is a rectangle of the picture, as SDL copies one: size, centre and turn in
+/// output pixels (y down, degrees clockwise), mirrored left to right first when asked.
+struct RectQuad {
+  Vec2 centre;
+  float w = 0, h = 0, degrees = 0;
+  bool mirrored = false;
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+/// Whether the two triangles of `indices[0..5]` cover a rectangle of the picture exactly,
+/// in one colour (turned and mirrored allowed; sheared, shaded or partial not).
+bool AsRect(const DrawVertex* v, const int* indices, RectQuad& out);
+
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
@@ -71,6 +84,11 @@ class RenderDevice final {
 
  private:
   void Batch(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices, int indexCount);
+  /// Software output: draws quads that are rectangles of the picture (upright or turned) as
+  /// copies, which SDL's software renderer fills about three times faster than triangles.
+  /// False (nothing drawn) unless every quad of the call qualifies, so the draw order stays
+  /// as queued.
+  bool BlitRects(SDL_Texture* tex, const DrawVertex* v, const int* indices, int indexCount);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
@@ -82,6 +100,8 @@ class RenderDevice final {
   std::vector<int> indices_;
   std::vector<int> slice_;
   SDL_Texture* batchTexture_ = nullptr;
+  std::vector<RectQuad> blits_;
+  bool blitRects_ = false;
   RenderStats stats_;
   uint64_t generation_;
   static inline RenderDevice* current_ = nullptr;

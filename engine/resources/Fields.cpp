@@ -88,13 +88,11 @@ void Fields::Get(std::string_view key, Color& out) const {
   if (v.is_string()) {
     // "#rrggbb" or "#rrggbbaa"
     std::string s = v.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(key, "expected #rrggbb[aa]");
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+      Fail(key, "expected #rrggbb[aa]");
     auto hex = [&](size_t i) {
-      try {
-        return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
-      } catch (...) {
-        Fail(key, "expected #rrggbb[aa]");
-      }
+      return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
     };
     out = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
     return;

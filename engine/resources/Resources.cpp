@@ -35,6 +35,9 @@ void SetError(std::string msg) {
   S().lastError = std::move(msg);
 }
 
+/// An object's path as messages show it; the template's root object is ".".
+std::string Shown(const std::string& path) { return path.empty() ? "." : path; }
+
 std::optional<std::string> ReadFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
@@ -49,7 +52,7 @@ Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 def, const std::str
   const auto& v = j[key];
   if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() || !v[1].is_number() ||
       (v.size() == 3 && !v[2].is_number()))
-    throw TemplateError(file + ": object '" + path + "': \"" + key + "\" must be [x, y, z]");
+    throw TemplateError(file + ": object '" + Shown(path) + "': \"" + key + "\" must be [x, y, z]");
   return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
 }
 
@@ -64,7 +67,7 @@ void ApplyPlacement(GameObject& g, const nlohmann::json& node, const std::string
   t.SetLocalScale(ReadVec3(node, "scale", t.localScale(), file, path));
   if (node.contains("active")) {
     if (!node["active"].is_boolean())
-      throw TemplateError(file + ": object '" + path + "': \"active\" must be true or false");
+      throw TemplateError(file + ": object '" + Shown(path) + "': \"active\" must be true or false");
     g.SetActive(node["active"].get<bool>());
   }
 }
@@ -73,9 +76,9 @@ std::unique_ptr<GameObject> BuildNested(const nlohmann::json& node, TemplateCont
                                         const std::string& path, int depth) {
   const auto& ref = node["template"];
   if (!ref.is_string())
-    throw TemplateError(ctx.file() + ": object '" + path + "': \"template\" must be a resource path");
+    throw TemplateError(ctx.file() + ": object '" + Shown(path) + "': \"template\" must be a resource path");
   const nlohmann::json* inner = Resources::LoadTemplate(ref.get<std::string>());
-  if (!inner) throw TemplateError(ctx.file() + ": object '" + path + "': " + Resources::LastError());
+  if (!inner) throw TemplateError(ctx.file() + ": object '" + Shown(path) + "': " + Resources::LastError());
   // The nested template resolves its own references against its own root.
   TemplateContext innerCtx(ref.get<std::string>());
   auto g = Build(*inner, innerCtx, "", depth + 1);
@@ -90,23 +93,23 @@ std::unique_ptr<GameObject> Build(const nlohmann::json& node, TemplateContext& c
                                   const std::string& path, int depth) {
   const std::string& file = ctx.file();
   if (depth > 32) throw TemplateError(file + ": templates nest too deep (a template includes itself?)");
-  if (!node.is_object()) throw TemplateError(file + ": object '" + path + "' must be a JSON object");
+  if (!node.is_object()) throw TemplateError(file + ": object '" + Shown(path) + "' must be a JSON object");
   if (node.contains("template")) return BuildNested(node, ctx, path, depth);
   if (!node.contains("name") || !node["name"].is_string())
-    throw TemplateError(file + ": object '" + path + "' has no \"name\"");
+    throw TemplateError(file + ": object '" + Shown(path) + "' has no \"name\"");
 
   auto g = Scene::CreateDetached(node["name"].get<std::string>());
   ApplyPlacement(*g, node, file, path);
 
   if (node.contains("components")) {
     const auto& comps = node["components"];
-    if (!comps.is_array()) throw TemplateError(file + ": object '" + path + "': \"components\" must be a list");
+    if (!comps.is_array()) throw TemplateError(file + ": object '" + Shown(path) + "': \"components\" must be a list");
     for (const auto& cj : comps) {
       if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-        throw TemplateError(file + ": object '" + path + "': a component has no \"type\"");
+        throw TemplateError(file + ": object '" + Shown(path) + "': a component has no \"type\"");
       std::string type = cj["type"].get<std::string>();
       auto c = ComponentRegistry::Instance().Create(type);
-      if (!c) throw TemplateError(file + ": object '" + path + "': unknown component type '" + type + "'");
+      if (!c) throw TemplateError(file + ": object '" + Shown(path) + "': unknown component type '" + type + "'");
       Fields fields(cj, ctx, path);
       c->Read(fields);
       g->Adopt(std::move(c));
@@ -114,11 +117,13 @@ std::unique_ptr<GameObject> Build(const nlohmann::json& node, TemplateContext& c
   }
   if (node.contains("children")) {
     const auto& kids = node["children"];
-    if (!kids.is_array()) throw TemplateError(file + ": object '" + path + "': \"children\" must be a list");
+    if (!kids.is_array()) throw TemplateError(file + ": object '" + Shown(path) + "': \"children\" must be a list");
     for (const auto& kj : kids) {
-      std::string childName = kj.is_object() && kj.contains("name") && kj["name"].is_string()
-                                  ? kj["name"].get<std::string>()
-                                  : std::string("?");
+      // An included template without a name of its own is named after the template.
+      std::string childName = "?";
+      for (const char* key : {"name", "template"})
+        if (childName == "?" && kj.is_object() && kj.contains(key) && kj[key].is_string())
+          childName = kj[key].get<std::string>();
       std::string childPath = path.empty() ? childName : path + "/" + childName;
       // Detached: nothing wakes until the whole tree is attached to the scene.
       g->AddChild(Build(kj, ctx, childPath, depth));

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace eng {
 
 class Component;
@@ -23,6 +25,10 @@ struct RoutineEntry;
 class Routine {
  public:
   struct promise_type {
+    // Coroutine frames come from the recycled blocks: routines start all through a race.
+    static void* operator new(std::size_t bytes) { return BlockPool::Allocate(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { BlockPool::Free(frame, bytes); }
+
     RoutineEntry* entry = nullptr;
     std::coroutine_handle<> parent;
 
@@ -67,6 +73,8 @@ class Routine {
 enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Until };
 
 struct RoutineEntry {
+  ZORVAN_POOLED_ALLOCATION
+
   Component* owner = nullptr;
   std::string name;
   Routine::Handle top = nullptr;

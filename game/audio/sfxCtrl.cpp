@@ -7,7 +7,7 @@
 #include "engine/time/Time.h"
 #include "game/audio/AudioSystem.h"
 
-sfxCtrl::sfxCtrl() : alive_(std::make_shared<bool>(true)) {}
+sfxCtrl::sfxCtrl() : alive_(std::allocate_shared<bool>(eng::PoolAllocator<bool>{}, true)) {}
 
 sfxCtrl::~sfxCtrl() {
   *alive_ = false;

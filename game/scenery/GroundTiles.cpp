@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Fields.h"
 
 ZORVAN_COMPONENT(GroundTiles);
 
@@ -15,6 +17,16 @@ void GroundTiles::Awake() {
   mesh_ = GetComponent<eng::MeshRenderer>();
   if (!mesh_) mesh_ = gameObject()->AddComponent<eng::MeshRenderer>();
   mesh_->SetTexture(TEXTURE);
+}
+
+void GroundTiles::Read(const eng::Fields& f) { f.Ref("card", card_); }
+
+void GroundTiles::OnEnable() {
+  if (card_) card_->SetEnabled(false);
+}
+
+void GroundTiles::OnDisable() {
+  if (card_) card_->SetEnabled(true);
 }
 
 void GroundTiles::Build(int columns, int rows) {

@@ -43,6 +43,11 @@ void AppendEdge(const eng::EdgeCollider2D* edge, bool reversed, std::vector<Vec2
 
 }  // namespace
 
+void RoadFootprint::Reserve(int pieces, int points) {
+  if (pieces_.size() < static_cast<size_t>(pieces)) pieces_.resize(static_cast<size_t>(pieces));
+  for (Piece& p : pieces_) p.outline.reserve(static_cast<size_t>(points));
+}
+
 RoadFootprint::Piece& RoadFootprint::NextPiece() {
   if (count_ == pieces_.size()) pieces_.emplace_back();
   Piece& p = pieces_[count_++];

@@ -28,6 +28,9 @@ class RoadFootprint final {
   /// Replaces the pieces (tests build footprints by hand).
   void SetPieces(std::vector<Piece> pieces);
   void Clear() { count_ = 0; }
+  /// Room for `pieces` pieces of up to `points` outline points each, so that building the
+  /// footprints of later segments finds the memory already there.
+  void Reserve(int pieces, int points);
 
   /// Distance from `p` to the nearest road outline; 0 when `p` lies on the road. Pieces whose
   /// box is farther than `maxDistance` are skipped, and the answer is then at most that.

@@ -65,8 +65,8 @@ Pick Choose(LoadWidget::LoadType surface, float roadDistance, bool bend, CellRan
   float r = rnd.Next();
   float s = rnd.Next();
   if (roadDistance < TRACKSIDE) {
-    if (bend || r < 0.35f) return {SceneryLayout::TYRES, 0.6f, 0.34f};
-    return {SceneryLayout::CONE, 0.4f, 0.22f};
+    if (bend || r < 0.35f) return {SceneryLayout::TYRES, 0.8f, 0.42f};
+    return {SceneryLayout::CONE, 0.5f, 0.27f};
   }
   switch (surface) {
     case LoadWidget::SAND:

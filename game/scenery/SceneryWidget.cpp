@@ -1,15 +1,12 @@
 #include "game/scenery/SceneryWidget.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/race/GameDrift.h"
 #include "game/scenery/GroundTiles.h"
 #include "game/track/SegmentWidget.h"
@@ -43,9 +40,27 @@ int Order(Kind kind) {
 
 void SceneryWidget::Awake() {
   eng::Scene& scene = eng::Scene::Current();
-  if (!std::getenv("NOGROUND") && !gameObject()->Find("ground")) scene.CreateObject("ground", gameObject())->AddComponent<GroundTiles>();
+  if (!gameObject()->Find("ground")) scene.CreateObject("ground", gameObject())->AddComponent<GroundTiles>();
   eng::GameObject* items = gameObject()->Find("items");
   itemRoot_ = items ? items : scene.CreateObject("items", gameObject());
+  // Fill the pools once, when the race world wakes: a race then never creates an item. The
+  // sizes cover the most of each kind ever on show at once in long ENDLESS races (a run of
+  // sand or ice segments asks for many cacti or pines), with room to spare; a pool that still
+  // runs dry grows rather than leave ground bare.
+  dressings_.reserve(16);
+  seen_.reserve(16);
+  seenAt_.reserve(16);
+  plan_.reserve(256);
+  others_.reserve(16);
+  occupied_.reserve(512);
+  int total = 0;
+  for (int n : POOL_SIZES) total += n;
+  props_.reserve(static_cast<size_t>(total));
+  for (int kind = 0; kind < SceneryLayout::KIND_COUNT; ++kind) {
+    int n = POOL_SIZES[static_cast<size_t>(kind)];
+    free_[static_cast<size_t>(kind)].reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) free_[static_cast<size_t>(kind)].push_back(MakeProp(static_cast<Kind>(kind)));
+  }
 }
 
 void SceneryWidget::OnDisable() { ReleaseAll(); }
@@ -114,6 +129,8 @@ void SceneryWidget::Resync(const std::vector<SegmentWidget*>& segs) {
     if (slot == dressings_.end()) {
       dressings_.emplace_back();
       slot = dressings_.end() - 1;
+      slot->props.reserve(128);
+      slot->road.Reserve(24, 96);
     }
     slot->segment = s;
     slot->position = s->transform().position();
@@ -125,14 +142,15 @@ void SceneryWidget::Resync(const std::vector<SegmentWidget*>& segs) {
 
 void SceneryWidget::Dress(Dressing& d) {
   d.road.Build(*d.segment);
-  for (auto* L : d.segment->allRunTimeLoads) if (L->imgLoads) { auto* r = L->imgLoads->Find("road"); auto* mr = r ? r->GetComponent<eng::MeshRenderer>() : nullptr; std::fprintf(stderr, "DBG road z %f active %d tris %d\n", r ? r->transform().position().z : -99.f, r ? r->activeInHierarchy() : -1, mr ? mr->triangleCount() : -1); }
   d.props.clear();
   if (d.road.empty()) return;
   const float reach = SceneryLayout::BAND + 1.0f;
   eng::Vec2 lo = d.road.lo() - eng::Vec2{reach, reach}, hi = d.road.hi() + eng::Vec2{reach, reach};
 
-  // The new road takes back ground that older segments had dressed: items it would cover or
-  // sweep its rope over, and items that now stand nearer to it than to their own road.
+  // The new road takes back ground that older segments had dressed, but only the items it lays
+  // over or crowds and those inside its bends, where its post stands and its rope sweeps (a
+  // road is laid ahead of the view, so they go before anyone sees them); an item merely
+  // standing nearer to the new road than to its own stays where it is.
   others_.clear();
   occupied_.clear();
   for (Dressing& o : dressings_) {
@@ -142,7 +160,8 @@ void SceneryWidget::Dress(Dressing& d) {
       const Prop& p = props_[static_cast<size_t>(o.props[k])];
       eng::Vec2 at = p.item.pos;
       bool near = at.x > lo.x && at.x < hi.x && at.y > lo.y && at.y < hi.y;
-      bool lost = near && (d.road.Distance(at, p.roadDistance) < p.roadDistance || d.road.InsideBend(at, 0.0f));
+      const float clear = p.item.radius + SceneryLayout::MARGIN;
+      bool lost = near && (d.road.Distance(at, clear) < clear || d.road.InsideBend(at, 0.0f));
       if (lost) {
         ReleaseProp(o.props[k]);
         o.props[k] = o.props.back();
@@ -162,7 +181,6 @@ void SceneryWidget::Dress(Dressing& d) {
     int index = TakeProp(item.kind);
     Prop& p = props_[static_cast<size_t>(index)];
     p.item = item;
-    p.roadDistance = d.road.Distance(item.pos, SceneryLayout::BAND + 1.0f);
     p.sprite->size = {item.size, item.size * Aspect(item.kind)};
     p.sprite->color = {item.shade, item.shade, item.shade, 1.0f};
     p.go->transform().SetPosition({item.pos, ITEM_Z});
@@ -186,6 +204,10 @@ int SceneryWidget::TakeProp(Kind kind) {
     pool.pop_back();
     return index;
   }
+  return MakeProp(kind);
+}
+
+int SceneryWidget::MakeProp(Kind kind) {
   Prop p;
   p.go = eng::Scene::Current().CreateObject(NameOf(kind), itemRoot_ ? itemRoot_ : gameObject());
   p.go->SetActive(false);

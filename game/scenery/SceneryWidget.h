@@ -3,9 +3,9 @@
 // segments once a frame (after every Update, so a segment laid or handed back this frame is
 // seen) and only acts when that list changes: a newly laid segment gets the items its
 // SceneryLayout plan asks for, a segment handed back returns its items to the pools. Items of
-// older segments that a newly laid road would cover, or whose ground now lies nearer to the
-// new road, are taken away. Also carries the tiled ground (GroundTiles) on a child.
-// Sits on an object of the race world; nothing else calls it.
+// older segments that a newly laid road would cover are taken away. Also carries the tiled
+// ground (GroundTiles) on a child. Sits on the race world's "scenery" object; nothing else
+// calls it.
 
 #include <array>
 #include <vector>
@@ -25,6 +25,8 @@ class SceneryWidget final : public eng::Component {
  public:
   /// Depth of the items: behind every road (a lower road is at 0.35), in front of the ground.
   static constexpr float ITEM_Z = 0.45f;
+  /// Items made up front, per SceneryLayout::Kind.
+  static constexpr std::array<int, SceneryLayout::KIND_COUNT> POOL_SIZES = {128, 120, 136, 10, 26, 184, 172};
 
   /// Items on show now, and items made so far (shown or waiting in the pools).
   int itemsShown() const;
@@ -43,7 +45,6 @@ class SceneryWidget final : public eng::Component {
     eng::GameObject* go = nullptr;
     eng::SpriteRenderer* sprite = nullptr;
     SceneryLayout::Item item;
-    float roadDistance = 0;  // from its own segment's road, when placed
   };
   struct Dressing {
     SegmentWidget* segment = nullptr;
@@ -59,6 +60,7 @@ class SceneryWidget final : public eng::Component {
   void Dress(Dressing& d);
   void Undress(Dressing& d);
   int TakeProp(SceneryLayout::Kind kind);
+  int MakeProp(SceneryLayout::Kind kind);
   void ReleaseProp(int index);
   void ReleaseAll();
 

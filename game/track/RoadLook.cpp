@@ -76,11 +76,11 @@ json RoadLook::CheckpointLabel(float x, float y, int number) {
   json text{{"type", "TextMesh"},
             {"text", std::to_string(number)},
             {"size", 0.55f},
-            {"color", json::array({1, 1, 1, 0.18})},
+            {"color", json::array({1, 1, 1, 0.5})},
             {"align", "center"},
             {"sortingOrder", 2}};
   json plate = Node("plate", 0, 0, 0.01f, json::array({Sprite("sprites/posts/label_bg.svg", 0.9f, 0.9f, 1)}));
-  plate["components"][0]["color"] = json::array({1, 1, 1, 0.25});
+  plate["components"][0]["color"] = json::array({1, 1, 1, 0.32});
   return Node("label", x, y, 0.1f, json::array({text}), json::array({plate}));
 }
 
@@ -98,7 +98,7 @@ json RoadLook::PickupParts(int type, float roadWidth) {
       hit = json{{"type", "CircleCollider2D"}, {"isTrigger", true}, {"radius", 0.5f}};
       break;
     case 2:  // LEVELUP: taken by every car, so its trigger spans the road
-      parts.push_back(Node("img", 0, 0, PICKUP_Z, json::array({Sprite("sprites/pickups/levelup.svg", 1.0f, 1.0f, 1)})));
+      parts.push_back(Node("img", 0, 0, PICKUP_Z, json::array({Sprite("sprites/pickups/levelup.svg", 1.3f, 1.3f, 1)})));
       hit = json{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", V2(roadWidth + 1.2f, 0.6f)}};
       break;
     default: {  // FINISH: the chequered band across the road, under its banner
@@ -106,7 +106,8 @@ json RoadLook::PickupParts(int type, float roadWidth) {
                       json::array({Sprite(narrow ? "sprites/road/finish_line_narrow.svg" : "sprites/road/finish_line.svg",
                                           roadWidth, 0.68f, 1)}),
                       json::array({Node("gantry", 0, 0, ABOVE_CARS_Z - PICKUP_Z,
-                                        json::array({Sprite("sprites/road/finish_gantry.svg", roadWidth + 0.8f, 0.9f, 5)}))}));
+                                        json::array({Sprite(narrow ? "sprites/road/finish_gantry_narrow.svg" : "sprites/road/finish_gantry.svg",
+                                                            roadWidth + 0.8f, 0.9f, 5)}))}));
       parts.push_back(img);
       hit = json{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", V2(roadWidth + 1.2f, 0.6f)}};
       break;
@@ -127,7 +128,8 @@ json RoadLook::StartFlag(float y, float roadWidth) {
                                 json::array({Sprite(narrow ? "sprites/road/start_line_narrow.svg" : "sprites/road/start_line.svg",
                                                     roadWidth, 0.3f)})),
                            Node("gantry", 0, 0.2f, ABOVE_CARS_Z,
-                                json::array({Sprite("sprites/road/start_gantry.svg", roadWidth + 0.8f, 0.9f, 5)}))}));
+                                json::array({Sprite(narrow ? "sprites/road/start_gantry_narrow.svg" : "sprites/road/start_gantry.svg",
+                                                    roadWidth + 0.8f, 0.9f, 5)}))}));
 }
 
 json RoadLook::StartMarker(const std::string& name, float x, float y) {
@@ -154,5 +156,10 @@ json RoadLook::BridgeParts(float length, float width) {
     }
     parts.push_back(std::move(rail));
   }
+  // The raised road throws a soft shadow over the road passing under it and the ground beside
+  // it. Drawn between the two levels; it stops short of the ends, where the road comes down.
+  float shadowLength = std::max(0.8f, length - 1.6f);
+  parts.push_back(Node("shadow", 0, length * 0.5f, BRIDGE_SHADOW_Z,
+                       json::array({Sprite("sprites/road/bridge_shadow.svg", width + 1.6f, shadowLength)})));
   return parts;
 }

@@ -27,6 +27,8 @@ class RoadLook final {
   // Depths (larger is farther).
   static constexpr float ROAD_Z = 0.15f;
   static constexpr float ROAD_BELOW_Z = 0.35f;
+  /// The shadow of a raised road: over the road below it, under every road at ground level.
+  static constexpr float BRIDGE_SHADOW_Z = 0.25f;
   static constexpr float MARK_Z = 0.12f;
   static constexpr float PICKUP_Z = 0.05f;
   static constexpr float ABOVE_CARS_Z = -0.3f;

@@ -12,8 +12,10 @@ ZORVAN_COMPONENT(RoadMesh);
 
 namespace {
 constexpr float DEG = 0.017453292f;
-// Each part of the strip reaches a little back over the one before: the software rasteriser
-// can leave a pixel of background between two triangles that only share an edge.
+// Each part of the strip reaches a little back over the one before, the first part of a piece
+// back over the end of the previous piece (or segment): the software rasteriser can leave a
+// pixel of background between two triangles that only share an edge, a hairline across the
+// road.
 constexpr float SEAM_OVERLAP = 0.12f;
 
 void ArcPoint(const RoadLook::PieceLook& a, float t, float off, float& x, float& y) {
@@ -40,7 +42,7 @@ RoadMesh::Mesh RoadMesh::Build(const RoadLook::PieceLook& look) {
     for (int k = 0; k <= steps; ++k) {
       float at = s + (end - s) * static_cast<float>(k) / static_cast<float>(steps);
       const float v = v0 + (at - s) / tile;
-      if (k == 0 && (s > 0 || look.phase > 0)) at -= SEAM_OVERLAP;
+      if (k == 0) at -= SEAM_OVERLAP;
       float w = look.widthIn + (look.widthOut - look.widthIn) * (len > 0 ? std::max(0.0f, at) / len : 0);
       float lx, ly, rx, ry;
       if (look.straight) {

@@ -5,7 +5,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Component.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 
@@ -26,6 +28,7 @@ class Probe : public Component {
   void LateUpdate() override { g_log.push_back(tag + ":LateUpdate"); }
   void OnDisable() override { g_log.push_back(tag + ":OnDisable"); }
   void OnDestroy() override { g_log.push_back(tag + ":OnDestroy"); }
+  void OnApplicationPause(bool paused) override { g_log.push_back(tag + (paused ? ":Pause" : ":Resume")); }
 };
 
 class Other : public Component {};
@@ -179,6 +182,72 @@ TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {
   g_log.clear();
   StepEngineFrame(0.016f);
   EXPECT_EQ(g_log, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
+}
+
+TEST_F(SceneTest, ActivationRunsDownTheTreeParentsFirst) {
+  Scene& s = Scene::Current();
+  auto tree = Scene::CreateDetached("p");
+  AddProbe(tree.get(), "p");
+  GameObject* c = tree->AddChild(Scene::CreateDetached("c"));
+  AddProbe(c, "c");
+  GameObject* g = c->AddChild(Scene::CreateDetached("g"));
+  AddProbe(g, "g");
+  GameObject* p = s.Attach(std::move(tree));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable", "g:Awake",
+                                             "g:OnEnable"}));
+  g_log.clear();
+  p->SetActive(false);
+  p->SetActive(true);  // no second Awake
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "g:OnDisable", "p:OnEnable",
+                                             "c:OnEnable", "g:OnEnable"}));
+
+  // Moving under an inactive parent is a change of activeInHierarchy too, both ways.
+  GameObject* off = s.CreateObject("off");
+  off->SetActive(false);
+  g_log.clear();
+  c->SetParent(off);
+  c->SetParent(p);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c:OnDisable", "g:OnDisable", "c:OnEnable", "g:OnEnable"}));
+
+  // An OnEnable that switches its own object off: the object leaves again at once and
+  // nothing below it is enabled in between.
+  struct SwitchesOff : Component {
+    void OnEnable() override {
+      g_log.push_back("s:OnEnable");
+      gameObject()->SetActive(false);
+    }
+    void OnDisable() override { g_log.push_back("s:OnDisable"); }
+  };
+  p->SetActive(false);
+  c->AddComponent<SwitchesOff>();
+  g_log.clear();
+  p->SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p:OnEnable", "c:OnEnable", "s:OnEnable", "c:OnDisable",
+                                             "s:OnDisable"}));
+  EXPECT_FALSE(c->activeSelf());
+  EXPECT_FALSE(g->activeInHierarchy());
+}
+
+TEST_F(SceneTest, ApplicationPauseReachesLiveComponentsOnceAndDropsHeldInput) {
+  Scene& s = Scene::Current();
+  AddProbe(s.CreateObject("live"), "live");
+  GameObject* asleep = s.CreateObject("asleep");
+  AddProbe(asleep, "asleep");
+  asleep->SetActive(false);
+  Input::InjectTouch(3, TouchPhase::Began, {10, 10});
+  StepEngineFrame(0.016f);
+  ASSERT_EQ(Input::touchCount(), 1);
+  g_log.clear();
+
+  SetApplicationPaused(true);
+  SetApplicationPaused(true);  // the window may report both focus loss and minimising
+  EXPECT_TRUE(applicationPaused());
+  EXPECT_TRUE(Audio::applicationPaused());
+  // The finger's release will never reach a window without focus.
+  EXPECT_EQ(Input::touchCount(), 0);
+  SetApplicationPaused(false);
+  EXPECT_FALSE(Audio::applicationPaused());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"live:Pause", "live:Resume"}));
 }
 
 }  // namespace

@@ -381,3 +381,52 @@ TEST_F(PhysicsTriggerTest, ReparentedColliderFollowsItsNewParentAfterTheOldOneIs
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTriggerTest, OnlyWhatMovedIsResyncedYetNoMoveIsMissed) {
+  // The sync looks only at objects that noted a change; these are the ways a change could
+  // slip past it.
+  GameObject* road = Scene::Current().CreateObject("road");
+  GameObject* piece = Scene::Current().CreateObject("piece", road);
+  GameObject* gate = StaticBox("gate", {0, 0}, {1, 1});
+  gate->SetParent(piece);
+  Car("car", {10, 0});
+  Step();
+  EXPECT_TRUE(Take().empty());
+
+  // Moved while the game is frozen: nothing is stepped, the move is still seen later.
+  road->transform().SetPosition({10, 0, 0});
+  Physics::Step(0.0f);
+  EXPECT_TRUE(Take().empty());
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:enter:gate", "gate:enter:car"}));
+
+  // Moved away and back between two steps: no change at all.
+  piece->transform().SetLocalPosition({50, 0, 0});
+  piece->transform().SetLocalPosition({0, 0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:stay:gate", "gate:stay:car"}));
+
+  // A watched object that moved and is destroyed before the step leaves no trace (the
+  // sanitizer run would catch a read); the car hears of the gate leaving at once.
+  piece->transform().SetLocalPosition({0, 30, 0});
+  Scene::Current().DestroyImmediate(piece);
+  EXPECT_EQ(Take(), (Log{"car:exit:gate"}));
+  Step();
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Physics::colliderCount(), 1u);
+
+  // A fresh gate under the moved road, moved by its grandparent after it joined.
+  GameObject* piece2 = Scene::Current().CreateObject("piece2", road);
+  GameObject* gate2 = StaticBox("gate2", {0, 0}, {1, 1});
+  gate2->SetParent(piece2, false);
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:enter:gate2", "gate2:enter:car"}));
+  road->transform().SetEulerAngles({0, 0, 90});  // (10,0) turns about itself: still there
+  piece2->transform().SetLocalPosition({0, -3, 0});  // now 3 along +x from the road
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:exit:gate2", "gate2:exit:car"}));
+}
+
+}  // namespace

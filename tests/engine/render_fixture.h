@@ -86,6 +86,10 @@ class RenderFixture : public ::testing::Test {
   /// Draws a frame and keeps its pixels.
   void Draw() {
     backend_->DrawFrame();
+    ReadBack();
+  }
+  /// Keeps the pixels drawn so far (by a test that drew through the device itself).
+  void ReadBack() {
     SDL_Renderer* r = backend_->device()->sdl();
     pixels_.assign(static_cast<size_t>(W) * H, 0u);
     ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), W * 4), 0);

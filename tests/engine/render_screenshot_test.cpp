@@ -57,6 +57,11 @@ TEST(ScreenshotTest, HeadlessRunWritesAPngOfTheWindowSize) {
   EXPECT_EQ(s.w, 360);
   EXPECT_EQ(s.h, 640);
   std::filesystem::remove(file);
+
+  // A frame the run never reaches is a failed run, not a silent one without a picture.
+  EXPECT_NE(RunZorvan("--headless --frames 5 --screenshot " + file + " --screenshot-at 9"), 0);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_NE(RunZorvan("--headless --frames 5 --screenshot /nonexistent-dir/shot.png"), 0);
 }
 
 TEST(ScreenshotTest, DemoDrawsAFullPicture) {

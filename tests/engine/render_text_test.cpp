@@ -167,3 +167,53 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceAndReusedEveryFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextTest, FullGlyphAtlasReusesItsOldestPageAndDrawsTheSame) {
+  // 200 different ideographs at a large size need more than one page. With room for one
+  // page only, the atlas must reuse it (several times within the one frame) and the frame
+  // must still come out exactly as with room to spare: nothing queued from a page may be
+  // drawn with the glyphs that replaced it. The text is slanted, so that its quads are
+  // queued as triangles rather than copied one by one.
+  std::string many;
+  for (char32_t cp = 0x4E00; cp < 0x4E00 + 200; ++cp) {
+    many += static_cast<char>(0xE0 | (cp >> 12));
+    many += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    many += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  eng::RenderDevice& dev = *backend().device();
+  auto frame = [&] {
+    eng::TextLayout first, second;
+    first.Build("Zorvan", {.pixelSize = 120.0f, .align = eng::HAlign::Left, .valign = eng::VAlign::Top});
+    second.Build(many, {.pixelSize = 120.0f, .maxWidth = 2000.0f, .align = eng::HAlign::Left,
+                        .valign = eng::VAlign::Top});
+    dev.BeginFrame({0, 0, 0, 1}, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+    dev.Text(first, eng::Affine2D{0.25f, 0, -0.05f, 0.25f, 6, 4}, eng::Color::White());
+    dev.Text(second, eng::Affine2D{0.08f, 0, -0.02f, 0.08f, 6, 50}, eng::Color::White());
+    dev.EndFrame();
+    ReadBack();
+    std::vector<uint32_t> px;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        Rgb c = At(x, y);
+        px.push_back(static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b));
+      }
+    return px;
+  };
+  eng::GlyphAtlas& atlas = dev.glyphs();
+  atlas.SetMaxPages(1);
+  std::vector<uint32_t> tight = frame();
+  EXPECT_EQ(atlas.pageCount(), 1);
+  EXPECT_GE(atlas.pagesReused(), 1);
+  EXPECT_GT(Ink(0, 0, W, 40), 100);        // the first line survived the reuse
+  EXPECT_GT(Ink(0, 180, W, H), 100);       // the last ideographs were drawn
+
+  atlas.SetMaxPages(8);
+  std::vector<uint32_t> roomy = frame();  // adds pages, reuses none
+  int differing = 0;
+  for (size_t i = 0; i < tight.size(); ++i) differing += tight[i] != roomy[i];
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace

@@ -120,6 +120,7 @@ TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheProblem) {
       {R"({"name": "X", "components": [{"type": "TestMover", "target": {"ref": "Nope"}}]})", "reference 'Nope': no object"},
       {R"({"name": "X", "components": [{"type": "TestMover", "peer": {"ref": "Y"}}], "children": [{"name": "Y"}]})", "no component of the expected type"},
       {R"({"name": "X", "position": [1]})", "\"position\" must be [x, y, z]"},
+      {R"({"name": "X", "components": [{"type": "SpriteRenderer", "color": "#12g456"}]})", "field 'color': expected #rrggbb[aa]"},
       {R"({"name": "X", "children": [{"template": "prefabs/missing"}]})", "template 'prefabs/missing' not found"},
       {R"({"recipe": "unknown-kind"})", "no expander for recipe kind"},
   };

@@ -705,15 +705,23 @@ def cone():
 
 
 def tyre_stack():
-    """Stack of tyres used as a barrier, 0.6 across."""
+    """Tyre barrier from above, 0.6 across: three tyres bolted together, sidewalls painted red
+    and white so the cluster reads as trackside furniture (a lone black ring reads as a hole)."""
     s = Svg(64, 64)
-    s.circle(36, 38, 26, fill='#000000', fill_opacity=0.22)
-    s.circle(32, 32, 26, fill='#202329', stroke='#0d0f12', stroke_width=2)
-    s.circle(32, 32, 18, fill='none', stroke='#3d424c', stroke_width=4)
-    s.circle(32, 32, 11, fill='#0d0f12')
-    s.circle(32, 32, 26, fill='none', stroke='#f4f4f0', stroke_width=3, stroke_dasharray=None)
-    s.path('M12,24 A22,22 0 0 1 26,10', fill='none', stroke='#ffffff', stroke_opacity=0.35, stroke_width=3,
-           stroke_linecap='round')
+    tyres = ((21, 23, '#f4f4f0'), (43, 23, '#e23a34'), (32, 43, '#f4f4f0'))
+    for (x, y, _) in tyres:
+        s.circle(x + 3, y + 4, 14, fill='#000000', fill_opacity=0.24)
+    for (x, y, paint) in tyres:
+        s.circle(x, y, 13, fill='#30343c', stroke='#121418', stroke_width=1.6)
+        for k in range(12):  # tread blocks round the rim
+            a = math.radians(k * 30 + 8)
+            s.line(x + math.cos(a) * 10.6, y + math.sin(a) * 10.6, x + math.cos(a) * 12.6, y + math.sin(a) * 12.6,
+                   stroke='#1a1d22', stroke_width=1.4)
+        s.circle(x, y, 8.4, fill='none', stroke=paint, stroke_width=3.4)
+        s.circle(x, y, 5.6, fill='#16181c', stroke='#4d535e', stroke_width=1)
+        s.path('M%s,%s A11,11 0 0 1 %s,%s' % (f(x - 10), f(y - 3), f(x - 3), f(y - 10)), fill='none',
+               stroke='#ffffff', stroke_opacity=0.32, stroke_width=2, stroke_linecap='round')
+    s.rect(29, 20, 6, 6, rx=1.5, fill='#9aa1ad', stroke='#4b515c', stroke_width=0.8)  # the strap's bolt
     return s
 
 

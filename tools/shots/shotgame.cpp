@@ -1,9 +1,18 @@
-// shotgame: the game program as `zorvan` runs it (same command line, same scene), for the
-// screenshot tool. The one difference: when the race world template does not carry the
-// scenery yet, it adds it, so the pictures show the ground as the game is meant to dress it.
+// shotgame: plays the game exactly as `zorvan` does (same command line, same race world) and
+// takes one picture at the moment a scene asks for, judged from the race's own state rather
+// than a frame number: "the player's car is drifting round a post on sand", "the player has
+// just crashed". Races are not frame-exact between runs, so a fixed frame would sometimes
+// catch the wrong moment. shots.sh runs it once per picture.
+//
+//   shotgame --scene NAME --out FILE [zorvan options: --mode, --level, --seed, --autoplay,
+//            --frames (the most frames to wait), --data-dir, --window ...]
+//
+// Exits 1 (and says so) when the moment never comes within the frame budget.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,26 +20,150 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/CreateBackend.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "game/GameApp.h"
+#include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
-#include "game/scenery/SceneryWidget.h"
+#include "game/road/LoadWidget.h"
+#include "game/track/RoadMesh.h"
+#include "game/track/SegmentWidget.h"
+#include "game/vehicles/AE86Widget.h"
+
+namespace {
+
+struct Scene {
+  const char* name;
+  const char* what;
+};
+
+const Scene SCENES[] = {
+    {"start", "the start grid, a few frames in"},
+    {"drift", "the player's car held on a post in mid-bend"},
+    {"sand", "a drift on a sand road"},
+    {"ice", "a drift on an ice road"},
+    {"narrow", "the end of the piece where the road narrows, the narrow road ahead"},
+    {"crossing", "the player's car on the lower road, just before it passes under the bridge"},
+    {"finish", "the player's car just over the finish line"},
+    {"crash", "the player's car just after it touched the road edge"},
+};
+
+// How much a road piece narrows along its length (0 for an even piece).
+float TaperOf(const LoadWidget* load) {
+  if (!load || !load->imgLoads) return 0.0f;
+  eng::GameObject* road = load->imgLoads->Find("road");
+  const RoadMesh* mesh = road ? road->GetComponent<RoadMesh>() : nullptr;
+  return mesh ? mesh->look.widthIn - mesh->look.widthOut : 0.0f;
+}
+
+// Distance from `p` to the centre line of a raised (bridge) straight of `segment`; a large
+// number when the segment has none.
+float DistanceToBridge(const SegmentWidget* segment, eng::Vec2 p) {
+  float best = 1e9f;
+  if (!segment) return best;
+  for (const LoadWidget* load : segment->allRunTimeLoads) {
+    if (!load || !load->isStraight || !load->gameObject()->Find("railLeft")) continue;
+    const eng::Transform& t = load->transform();
+    eng::Vec2 a = t.position().xy(), dir = t.up();
+    float along = std::clamp(eng::Vec2::Dot(p - a, dir), 0.0f, load->loadLen);
+    best = std::min(best, (a + dir * along - p).Length());
+  }
+  return best;
+}
+
+// Watches the race once a frame and says when the scene's moment has come.
+class Moment {
+ public:
+  explicit Moment(std::string scene) : scene_(std::move(scene)) {}
+
+  bool Reached(long frame) {
+    GameDrift* race = GameDrift::main;
+    AE86Widget* car = race ? race->mAE86 : nullptr;
+    if (!car) return false;
+    if (scene_ == "start") return frame >= 24;
+    if (scene_ == "crash") return Settled(car->crashCount > 0, 8);
+    if (scene_ == "finish") return Settled(car->finishCount > 0, 14);
+    LoadWidget* load = car->CurrentLoad();
+    if (scene_ == "crossing") {
+      bool under = car->isLife && load && load->carBeLow;
+      float d = under ? DistanceToBridge(car->curSegment, car->transform().position().xy()) : 1e9f;
+      return under && d > 2.0f && d < 4.5f;
+    }
+    if (scene_ == "narrow") {
+      // Near the end of the piece where the road narrows: the wide road behind, the narrow
+      // road and its bends ahead.
+      bool taper = car->isLife && load && load->isStraight && TaperOf(load) > 0.5f;
+      return Settled(taper, 40);
+    }
+    // The drift scenes: the rope has been on a post for a moment, well into the bend.
+    bool drifting = car->isLife && car->activeLock && load && !load->isStraight;
+    if (scene_ == "sand") drifting = drifting && load->mType == LoadWidget::SAND;
+    if (scene_ == "drift") drifting = drifting && car->towingIndex >= 3;  // trails behind it by then
+    if (scene_ == "ice") drifting = drifting && load->mType == LoadWidget::ICE;
+
+    return Settled(drifting, 24);
+  }
+
+ private:
+  // True once `now` has held for `frames` frames in a row.
+  bool Settled(bool now, int frames) {
+    held_ = now ? held_ + 1 : 0;
+    return held_ >= frames;
+  }
+
+  std::string scene_;
+  int held_ = 0;
+};
+
+int Fail(const char* message, const std::string& detail) {
+  std::fprintf(stderr, "shotgame: %s%s\n", message, detail.c_str());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  eng::ParseResult parsed = eng::ParseCommandLine(args);
-  if (parsed.help || !parsed.ok) {
-    if (!parsed.ok) std::fprintf(stderr, "shotgame: %s\n", parsed.error.c_str());
-    std::fputs(eng::Usage(), parsed.ok ? stdout : stderr);
-    return parsed.ok ? 0 : 2;
+  std::string scene, out;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if ((a == "--scene" || a == "--out") && i + 1 < argc) {
+      (a == "--scene" ? scene : out) = argv[++i];
+    } else {
+      rest.push_back(a);
+    }
   }
-  eng::Application app(parsed.config);
-  if (!app.Init(eng::CreateBackend(parsed.config))) return 1;
+  bool known = false;
+  for (const Scene& s : SCENES) known = known || scene == s.name;
+  if (!known || out.empty()) {
+    std::fprintf(stderr, "usage: shotgame --scene NAME --out FILE [game options]\nscenes:\n");
+    for (const Scene& s : SCENES) std::fprintf(stderr, "  %-9s %s\n", s.name, s.what);
+    return 2;
+  }
+  eng::ParseResult parsed = eng::ParseCommandLine(rest);
+  if (!parsed.ok) return Fail("", parsed.error);
+  eng::AppConfig config = parsed.config;
+  config.headless = true;
+  config.screenshot.clear();  // the picture is taken here, at the scene's moment
+  const long budget = config.frames > 0 ? config.frames : 6000;
+  config.frames = -1;
+
+  eng::Application app(config);
+  if (!app.Init(eng::CreateBackend(config))) return 1;
   if (!GameApp::Setup(app)) return 1;
-  eng::Scene& scene = eng::Scene::Current();
-  if (!std::getenv("NOSCENERY") && !scene.FindObjectOfType<SceneryWidget>(true)) {
-    eng::GameObject* world = scene.FindObject("RaceWorld", true);
-    scene.CreateObject("scenery", world)->AddComponent<SceneryWidget>();
+  // Pictures show a player who has been through the first-race hints: the hint pauses the
+  // race at the first bend and would hold the car there.
+  GameUser::Instance().guideStep = std::max(GameUser::Instance().guideStep, 2);
+
+  Moment moment(scene);
+  for (long frame = 1; frame <= budget; ++frame) {
+    app.Frame(1.0f / 60.0f);
+    app.backend()->EndFrame();
+    if (!moment.Reached(frame)) continue;
+    eng::Backend* backend = app.backend();
+    backend->DrawFrame();
+    if (!backend->SaveScreenshot(out)) return Fail("could not write ", out);
+    std::printf("%s: frame %ld -> %s\n", scene.c_str(), frame, out.c_str());
+    return 0;
   }
-  return app.Run();
+  return Fail("the moment never came for scene ", scene + " within " + std::to_string(budget) + " frames");
 }

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "engine/app/Application.h"
 #include "engine/app/sdl/SdlInput.h"
-#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
@@ -75,13 +75,7 @@ Vec2 SdlWindowBackend::WindowToScreen(float x, float y) const {
   return {px - vp.x, py - vp.y};
 }
 
-void SdlWindowBackend::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  // A finger or key held when the focus went is never released to us.
-  if (paused) Input::Reset();
-  Scene::Current().BroadcastApplicationPause(paused);
-}
+void SdlWindowBackend::SetPaused(bool paused) { SetApplicationPaused(paused); }
 
 void SdlWindowBackend::HandleEvent(const SDL_Event& e, bool& quit) {
   switch (e.type) {

@@ -31,7 +31,6 @@ class SdlWindowBackend final : public SdlRenderBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
-  bool paused_ = false;
   bool sdlInit_ = false;
   double lastPresent_ = 0.0;
 };

@@ -1,0 +1,46 @@
+#pragma once
+// Recycled memory for the small objects a running game makes and drops all the time: scene
+// objects, components, their lists and life tokens (a sound effect is one object with two
+// components, made and destroyed within a second or two). Freed blocks go on a free list per
+// size class and are handed out again, so once a race has warmed the lists, making such an
+// object asks the heap for nothing. Memory is kept for the whole run, never given back.
+//
+// Main thread only, like the scene. Under AddressSanitizer every block comes straight from
+// the heap, so a use after free is still caught.
+
+#include <cstddef>
+#include <new>
+
+namespace eng {
+
+class BlockPool final {
+ public:
+  /// Blocks up to this size are recycled; larger ones come from the heap.
+  static constexpr std::size_t MAX_BLOCK = 1024;
+
+  static void* Allocate(std::size_t bytes);
+  /// `bytes` must be the size given to Allocate.
+  static void Free(void* block, std::size_t bytes) noexcept;
+};
+
+/// A standard allocator over BlockPool, for containers and shared tokens of pooled objects.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() noexcept = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { BlockPool::Free(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
+
+/// Gives a class (and every class derived from it) pooled operator new and delete.
+#define ZORVAN_POOLED_ALLOCATION                                                             \
+  static void* operator new(std::size_t bytes) { return ::eng::BlockPool::Allocate(bytes); } \
+  static void operator delete(void* block, std::size_t bytes) noexcept {                     \
+    ::eng::BlockPool::Free(block, bytes);                                                    \
+  }
+
+}  // namespace eng

@@ -1,0 +1,87 @@
+// Recycled blocks for small engine objects: distinct, aligned live blocks, and freed blocks
+// handed out again (outside AddressSanitizer builds, where every block comes from the heap).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "engine/core/BlockPool.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycles = false;
+#else
+constexpr bool kRecycles = true;
+// Counts what reaches the heap, to show that warm pools ask it for nothing.
+static long g_heapAllocations = 0;
+void* operator new(std::size_t n) {
+  ++g_heapAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace {
+
+TEST(BlockPool, LiveBlocksAreDistinctAlignedAndWritable) {
+  std::vector<std::pair<void*, size_t>> live;
+  std::set<uintptr_t> seen;
+  for (size_t size : {1u, 15u, 16u, 17u, 100u, 1024u, 5000u}) {
+    for (int i = 0; i < 50; ++i) {
+      void* p = eng::BlockPool::Allocate(size);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << size;
+      EXPECT_TRUE(seen.insert(reinterpret_cast<uintptr_t>(p)).second) << "block handed out twice";
+      std::memset(p, 0xAB, size);
+      live.emplace_back(p, size);
+    }
+  }
+  for (auto [p, size] : live) eng::BlockPool::Free(p, size);
+}
+
+TEST(BlockPool, FreedBlocksOfASizeAreReused) {
+  if (!kRecycles) GTEST_SKIP() << "AddressSanitizer build: blocks come from the heap";
+  void* a = eng::BlockPool::Allocate(48);
+  eng::BlockPool::Free(a, 48);
+  void* b = eng::BlockPool::Allocate(40);  // same 48-byte class
+  EXPECT_EQ(a, b);
+  eng::BlockPool::Free(b, 40);
+}
+
+TEST(BlockPool, ObjectsMadeAndDroppedOnceWarmAskTheHeapForNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer build: blocks come from the heap";
+#else
+  struct Probe : eng::Component {};
+  eng::Scene& scene = eng::Scene::Current();
+  scene.Clear();
+  // A sound effect's life: an object under a parent, a component, a life token, destroyed.
+  eng::GameObject* parent = scene.CreateObject("sfx");
+  auto round = [&] {
+    for (int i = 0; i < 20; ++i) {
+      eng::GameObject* g = scene.CreateObject("fx", parent);
+      g->AddComponent<Probe>();
+      auto token = g->LifeToken();
+      scene.Destroy(g);
+    }
+    scene.Flush();
+  };
+  round();  // warms the pools and the scene's lists (its two destroy lists take turns)
+  round();
+  long before = g_heapAllocations;
+  round();
+  EXPECT_EQ(g_heapAllocations - before, 0);
+  scene.Clear();
+#endif
+}
+
+}  // namespace
