@@ -314,8 +314,11 @@ void PhysicsWorld::DropLinks(ColliderRec& r) {
 }
 
 void PhysicsWorld::CompactLinks() {
-  std::vector<uint32_t> packed;
-  packed.reserve(links_.size() - deadLinks_);
+  // Packed into the spare list, which then trades places with the live one: both keep their
+  // room, so compacting never asks the heap for more.
+  std::vector<uint32_t>& packed = spareLinks_;
+  packed.clear();
+  packed.reserve(links_.capacity());
   for (ColliderRec& r : colliders_) {
     if (!r.c || r.linkCount == 0) continue;
     uint32_t begin = static_cast<uint32_t>(packed.size());
@@ -323,7 +326,7 @@ void PhysicsWorld::CompactLinks() {
                   links_.begin() + r.linkBegin + r.linkCount);
     r.linkBegin = begin;
   }
-  links_ = std::move(packed);
+  links_.swap(packed);
   deadLinks_ = 0;
 }
 

@@ -139,6 +139,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::vector<int> queuedBodies_;
   // The watch chains of all colliders in one array, walked every step.
   std::vector<uint32_t> links_;
+  std::vector<uint32_t> spareLinks_;
   size_t deadLinks_ = 0;
   std::vector<Watch> watches_;
   std::vector<uint32_t> freeWatches_;

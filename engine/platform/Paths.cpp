@@ -41,7 +41,16 @@ std::string Paths::DataDir() {
   return WithoutTrailingSlash(HomeDir()) + "/.local/share/zorvan";
 }
 
-void Paths::SetDataDir(const std::string& dir) { OverrideDir() = WithoutTrailingSlash(dir); }
+namespace {
+unsigned g_dataDirChanges = 0;
+}
+
+void Paths::SetDataDir(const std::string& dir) {
+  OverrideDir() = WithoutTrailingSlash(dir);
+  ++g_dataDirChanges;
+}
+
+unsigned Paths::DataDirChanges() { return g_dataDirChanges; }
 
 bool Paths::StaysInside(std::string_view relative) {
   if (relative.find('\0') != std::string_view::npos) return false;

@@ -16,6 +16,8 @@ class Paths final {
   /// Overrides the data directory for the rest of the run; an empty text restores the
   /// default. Stores that cached a file under the old directory reload on their next use.
   static void SetDataDir(const std::string& dir);
+  /// Counts the calls of SetDataDir, so that a cached path can tell it went stale.
+  static unsigned DataDirChanges();
   /// DataDir() + "/" + name, for a name relative to the data directory. A name that would
   /// lead out of it (a ".." part, a NUL) is reported on stderr and stands for the data
   /// directory's "invalid-name" instead, so nothing built from outside input can land

@@ -18,7 +18,13 @@ bool ParseBridgeCallback(const std::string& text, int32_t& type, std::string& me
 }
 
 std::string BridgeLogLine(std::string_view prefix, std::string_view answer) {
-  std::string line(prefix);
+  std::string line;
+  MakeBridgeLogLine(line, prefix, answer);
+  return line;
+}
+
+void MakeBridgeLogLine(std::string& line, std::string_view prefix, std::string_view answer) {
+  line.assign(prefix);
   line.reserve(prefix.size() + answer.size() + 1);
   for (char c : answer) {
     const unsigned char u = static_cast<unsigned char>(c);
@@ -38,5 +44,4 @@ std::string BridgeLogLine(std::string_view prefix, std::string_view answer) {
     }
   }
   line += '\n';
-  return line;
 }

@@ -14,3 +14,5 @@ bool ParseBridgeCallback(const std::string& text, int32_t& type, std::string& me
 /// characters in the answer are written as escapes (\n, \r, \t, \xHH), so an answer cannot
 /// break the line or pass for a log line of its own.
 std::string BridgeLogLine(std::string_view prefix, std::string_view answer);
+/// The same line, made in `line` (its room is kept between calls).
+void MakeBridgeLogLine(std::string& line, std::string_view prefix, std::string_view answer);

@@ -55,7 +55,13 @@ std::string DesktopHost::_invokeNative(int type, const std::string& msg) {
 }
 
 std::string DesktopHost::Setting(const char* key, bool wantObject) {
-  const std::string file = eng::Paths::InDataDir(SETTINGS_FILE);
+  // The remote settings are asked for every few seconds; the path is made once per data
+  // directory, so that asking costs nothing while there is no settings file.
+  if (settingsPath_.empty() || settingsPathFor_ != eng::Paths::DataDirChanges()) {
+    settingsPath_ = eng::Paths::InDataDir(SETTINGS_FILE);
+    settingsPathFor_ = eng::Paths::DataDirChanges();
+  }
+  const std::string& file = settingsPath_;
   if (!eng::Files::Exists(file)) return {};
   std::string problem;
   std::optional<std::string> text = eng::Files::ReadText(file, &problem);

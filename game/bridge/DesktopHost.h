@@ -37,4 +37,6 @@ class DesktopHost final : public HostPlugin {
 
   std::string lang_;
   std::string lastSettingsProblem_;
+  std::string settingsPath_;
+  unsigned settingsPathFor_ = 0;
 };

@@ -14,7 +14,9 @@ std::string PellixAds::invokeAds(int32_t type, const std::string& msg) {
   if (!host.present()) return {};
   std::string ret = host._invokeAds(type, msg);
   // stderr: stdout may carry the run's JSON report.
-  std::fputs(BridgeLogLine(LOG_PREFIX, ret).c_str(), stderr);
+  static std::string line;  // kept: the settings poll logs every few seconds
+  MakeBridgeLogLine(line, LOG_PREFIX, ret);
+  std::fputs(line.c_str(), stderr);
   return ret;
 }
 

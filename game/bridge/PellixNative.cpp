@@ -27,7 +27,9 @@ std::string PellixNative::invokeNative(int32_t type, const std::string& msg) {
   HostPlugin& host = HostPlugin::Current();
   if (!host.present()) return {};
   std::string ret = host._invokeNative(type, msg);
-  std::fputs(BridgeLogLine(LOG_PREFIX, ret).c_str(), stderr);
+  static std::string line;  // kept: the settings poll logs every few seconds
+  MakeBridgeLogLine(line, LOG_PREFIX, ret);
+  std::fputs(line.c_str(), stderr);
   return ret;
 }
 

@@ -11,12 +11,12 @@
 
 ZORVAN_COMPONENT(EffectWidget);
 
-std::deque<EffectWidget*> EffectWidget::cacheNormalSmokes;
-std::deque<EffectWidget*> EffectWidget::cacheSandSmokes;
-std::deque<EffectWidget*> EffectWidget::cacheIceSmokes;
+eng::RingQueue<EffectWidget*> EffectWidget::cacheNormalSmokes;
+eng::RingQueue<EffectWidget*> EffectWidget::cacheSandSmokes;
+eng::RingQueue<EffectWidget*> EffectWidget::cacheIceSmokes;
 
 namespace {
-std::deque<EffectWidget*>* PoolOf(int type) {
+eng::RingQueue<EffectWidget*>* PoolOf(int type) {
   switch (type) {
     case EffectWidget::NORMAL_SMOKE: return &EffectWidget::cacheNormalSmokes;
     case EffectWidget::SAND_SMOKE: return &EffectWidget::cacheSandSmokes;
@@ -37,7 +37,7 @@ const char* TemplateOf(int type) {
 void EffectWidget::Read(const eng::Fields& f) { f.Get("mType", mType); }
 
 EffectWidget* EffectWidget::CreateEffect(eng::GameObject* parent, eng::Vec3 bornPos, int newType) {
-  std::deque<EffectWidget*>* pool = PoolOf(newType);
+  eng::RingQueue<EffectWidget*>* pool = PoolOf(newType);
   if (!pool) return nullptr;
   EffectWidget* e = nullptr;
   if (!pool->empty()) {
@@ -80,5 +80,5 @@ void EffectWidget::Update() {
   if (countTim > 0.0f) return;
   goClear = false;
   gameObject()->SetActive(false);
-  if (std::deque<EffectWidget*>* pool = PoolOf(mType)) pool->push_back(this);
+  if (eng::RingQueue<EffectWidget*>* pool = PoolOf(mType)) pool->push_back(this);
 }

@@ -3,9 +3,9 @@
 // then hides and goes back to the pool of its own kind. Updated by the engine's own
 // per-frame call with the scaled step.
 
-#include <deque>
 
 #include "engine/core/Math.h"
+#include "engine/core/RingQueue.h"
 #include "game/race/Widget.h"
 
 namespace eng {
@@ -17,9 +17,9 @@ class EffectWidget final : public Widget {
   enum EffectType { NORMAL_SMOKE = 0, SAND_SMOKE = 1, ICE_SMOKE = 2 };
 
   EffectType mType = NORMAL_SMOKE;
-  static std::deque<EffectWidget*> cacheNormalSmokes;
-  static std::deque<EffectWidget*> cacheSandSmokes;
-  static std::deque<EffectWidget*> cacheIceSmokes;
+  static eng::RingQueue<EffectWidget*> cacheNormalSmokes;
+  static eng::RingQueue<EffectWidget*> cacheSandSmokes;
+  static eng::RingQueue<EffectWidget*> cacheIceSmokes;
   bool goClear = false;
   float countTim = 0.0f;
 

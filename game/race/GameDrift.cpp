@@ -34,8 +34,8 @@ ZORVAN_COMPONENT(GameDrift);
 
 GameDrift* GameDrift::main = nullptr;
 std::vector<AE86Widget*> GameDrift::cacheCars;
-std::deque<TrailWidget*> GameDrift::cacheTrails;
-std::deque<LineWidget*> GameDrift::cacheLines;
+eng::RingQueue<TrailWidget*> GameDrift::cacheTrails;
+eng::RingQueue<LineWidget*> GameDrift::cacheLines;
 int GameDrift::liveSegmentsMax = 0;
 std::optional<uint32_t> GameDrift::seedOverride;
 
@@ -164,8 +164,7 @@ void GameDrift::GameRevive() { isNewGame = false; }
 void GameDrift::AddSegments(const std::vector<SegmentWidget*>& segs) {
   for (SegmentWidget* s : segs) {
     if (!s) continue;
-    std::vector<TowingWidget*> posts = s->GetOrderTowing(static_cast<int>(mTowings.size()));
-    mTowings.insert(mTowings.end(), posts.begin(), posts.end());
+    s->GetOrderTowing(static_cast<int>(mTowings.size()), mTowings);
     mSegs.push_back(s);
     segLen += s->segmentLen;
     // Room for every car of a race on each piece, so entering a piece allocates nothing.
@@ -223,8 +222,11 @@ void GameDrift::UpdateSegment() {
 
   // A generator that keeps returning nothing would hang the frame; the catalogue always
   // yields a segment within a few steps, so a generous bound only guards broken data.
-  for (int guard = 0; guard < 256 && (mSegs.size() <= 1 || segLen - P < H / 2.0f); ++guard)
-    AddSegments(Segments::RandomSeg(mSegs.empty() ? nullptr : mSegs.back()));
+  for (int guard = 0; guard < 256 && (mSegs.size() <= 1 || segLen - P < H / 2.0f); ++guard) {
+    laidScratch_.clear();
+    Segments::RandomSeg(mSegs.empty() ? nullptr : mSegs.back(), laidScratch_);
+    AddSegments(laidScratch_);
+  }
 }
 
 void GameDrift::RecycleSegments(SegmentWidget* segWidget) { Segments::RecycleSegment(segWidget); }

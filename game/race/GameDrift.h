@@ -5,13 +5,13 @@
 // the pools of cars, ropes and trails. World objects and screens reach it through `main`.
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/RingQueue.h"
 #include "game/race/OnInvokeUpdate.h"
 
 class AE86Widget;
@@ -54,8 +54,8 @@ class GameDrift final : public eng::Component {
   Rect selfRect;
   TouchBase* touchBase = nullptr;
   static std::vector<AE86Widget*> cacheCars;
-  static std::deque<TrailWidget*> cacheTrails;
-  static std::deque<LineWidget*> cacheLines;
+  static eng::RingQueue<TrailWidget*> cacheTrails;
+  static eng::RingQueue<LineWidget*> cacheLines;
   std::vector<eng::Vec3> startsPos;
 
   // Race control.
@@ -101,6 +101,8 @@ class GameDrift final : public eng::Component {
   void Read(const eng::Fields& f) override;
 
  private:
+  // The segments of one streaming step, kept so that laying track allocates nothing.
+  std::vector<SegmentWidget*> laidScratch_;
   void AddSegments(const std::vector<SegmentWidget*>& segs);
   void SortCars();
   };

@@ -38,6 +38,12 @@ void SegmentWidget::OnEnable() {
 
 std::vector<TowingWidget*> SegmentWidget::GetOrderTowing(int32_t nowIndex) {
   std::vector<TowingWidget*> result;
+  GetOrderTowing(nowIndex, result);
+  return result;
+}
+
+void SegmentWidget::GetOrderTowing(int32_t nowIndex, std::vector<TowingWidget*>& out) {
+  const size_t first = out.size();
   if (!loadsGathered_) {
     gameObject()->GetComponentsInChildren<LoadWidget>(allRunTimeLoads, false);
     std::stable_sort(allRunTimeLoads.begin(), allRunTimeLoads.end(), [](LoadWidget* a, LoadWidget* b) {
@@ -55,8 +61,8 @@ std::vector<TowingWidget*> SegmentWidget::GetOrderTowing(int32_t nowIndex) {
   for (LoadWidget* p : allRunTimeLoads) {
     if (p->mTowing) {
       if (p->labCheckPoint)
-        p->labCheckPoint->SetText(std::to_string(nowIndex + 1 + static_cast<int32_t>(result.size())));
-      result.push_back(p->mTowing);
+        p->labCheckPoint->SetText(std::to_string(nowIndex + 1 + static_cast<int32_t>(out.size() - first)));
+      out.push_back(p->mTowing);
     }
     segmentLen += isEnd ? finishY : p->loadLen;
   }
@@ -65,7 +71,6 @@ std::vector<TowingWidget*> SegmentWidget::GetOrderTowing(int32_t nowIndex) {
     propsGathered_ = true;
   }
   for (PropsWidget* q : allProps) q->gameObject()->SetActive(true);
-  return result;
 }
 
 void SegmentWidget::Clear(bool isRemove) {

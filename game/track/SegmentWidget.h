@@ -40,6 +40,8 @@ class SegmentWidget final : public Widget {
   /// The segment's towing posts in driving order, numbering their checkpoint labels from
   /// nowIndex + 1; recomputes segmentLen and shows every pickup again.
   std::vector<TowingWidget*> GetOrderTowing(int32_t nowIndex);
+  /// The same, appending the posts to `out` (the race's own list).
+  void GetOrderTowing(int32_t nowIndex, std::vector<TowingWidget*>& out);
   void Clear(bool isRemove = false) override;
   /// Rebuilds the road pieces and pickups from their templates; NORMAL pieces take the sand
   /// (1) or ice (2) variant. Pieces whose template cannot be made keep their old look.

@@ -18,9 +18,9 @@ int32_t Segments::randomSend = 65535;
 int32_t Segments::segNum = 0;
 int32_t Segments::mainSegNum = 0;
 int32_t Segments::nowLevel = 0;
-std::map<std::string, std::vector<SegmentWidget*>> Segments::allSingleSeg;
-std::vector<std::vector<std::string>> Segments::allsegs;
-std::vector<std::vector<std::string>> Segments::outsegs;
+std::map<std::string, std::vector<SegmentWidget*>, std::less<>> Segments::allSingleSeg;
+std::vector<std::vector<std::string_view>> Segments::allsegs;
+std::vector<std::vector<std::string_view>> Segments::outsegs;
 
 const std::vector<std::string>& Segments::NamedSegPaths() {
   static const std::vector<std::string> paths = {
@@ -50,6 +50,16 @@ const std::vector<std::string>& Segments::EndlessSegPaths() {
   return paths;
 }
 
+const std::vector<std::vector<std::string>>& Segments::BodyPathCatalogue() {
+  static const std::vector<std::vector<std::string>> catalogue = [] {
+    std::vector<std::vector<std::string>> c(TOTAL_LEVEL_NUM);
+    for (int i = 0; i < TOTAL_LEVEL_NUM; ++i)
+      for (int j = 0; j < segNums[i]; ++j) c[i].push_back(segHeads[i] + std::to_string(j));
+    return c;
+  }();
+  return catalogue;
+}
+
 std::vector<std::string> Segments::AllBodyPaths() {
   std::vector<std::string> paths;
   for (int i = 0; i < TOTAL_LEVEL_NUM; ++i)
@@ -77,103 +87,121 @@ void Segments::initRandom(int32_t send, bool followOrder) {
   outsegs.clear();
   nowLevel = 0;
   utils::setRandomSeed(send);
+  const auto& catalogue = BodyPathCatalogue();
   for (int i = 0; i < TOTAL_LEVEL_NUM; ++i) {
-    std::vector<std::string> list;
+    std::vector<std::string_view> list;
+    list.reserve(static_cast<size_t>(segNums[i]));
     for (int j = 0; j < segNums[i]; ++j) {
-      std::string name = segHeads[i] + std::to_string(j);
+      std::string_view name = catalogue[static_cast<size_t>(i)][static_cast<size_t>(j)];
       if (followOrder) {
-        list.push_back(std::move(name));
+        list.push_back(name);
       } else {
         int32_t k = utils::getRandomBySeed();
         size_t at = static_cast<size_t>(k) % (list.size() + 1);
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(name));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), name);
       }
     }
     if (!followOrder) {
       // One more pass that moves every entry off the front to an inner position.
       size_t n = list.size();
       for (size_t step = 0; step < n; ++step) {
-        std::string taken = std::move(list.front());
+        std::string_view taken = list.front();
         list.erase(list.begin());
         int32_t k = utils::getRandomBySeed();
         size_t at = 1 + static_cast<size_t>(k) % (list.size() - 1);
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(taken));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), taken);
       }
     }
     allsegs.push_back(std::move(list));
-    outsegs.emplace_back();
+    // Room for every variant, so handing segments back never allocates.
+    outsegs.emplace_back().reserve(static_cast<size_t>(segNums[i]));
   }
 }
 
 int32_t Segments::NextLevel() { return (mainSegNum % 2 != 0) ? nowLevel + 1 : nowLevel; }
 
-std::vector<std::string> Segments::NextSegPaths() {
+void Segments::NextSegPaths(std::vector<std::string_view>& out) {
+  out.clear();
   segNum += 1;
   int32_t v = NextLevel();
-  if (segNum == 1) return {start_SegPath};
+  if (segNum == 1) {
+    out.push_back(start_SegPath);
+    return;
+  }
   v %= TOTAL_LEVEL_NUM;
   if (v == nowLevel) {
     mainSegNum += 1;
-    if (nowLevel < 0 || nowLevel >= static_cast<int32_t>(allsegs.size())) return {};
+    if (nowLevel < 0 || nowLevel >= static_cast<int32_t>(allsegs.size())) return;
     auto& a = allsegs[nowLevel];
     auto& o = outsegs[nowLevel];
     if (a.empty()) {
       a.insert(a.end(), o.begin(), o.end());
       o.clear();
     }
-    if (a.empty()) return {};
-    std::string path = std::move(a.front());
+    if (a.empty()) return;
+    out.push_back(a.front());
     a.erase(a.begin());
-    return {path};
+    return;
   }
   mainSegNum += 1;
-  std::vector<std::string> paths;
+  auto paths = [&out](std::initializer_list<std::string_view> list) { out.assign(list); };
   switch (v) {
     case 0:
-      paths = {levelUp_Ice_Nar_SegPath, iceToWide_SegPath, iceToN_SegPath};
+      paths({levelUp_Ice_Nar_SegPath, iceToWide_SegPath, iceToN_SegPath});
       break;
     case 1:
     case 2:
-      paths = {levelUp_SegPath};
+      paths({levelUp_SegPath});
       break;
     case 3:
-      paths = {levelUp_SegPath, nToNarrow_SegPath};
+      paths({levelUp_SegPath, nToNarrow_SegPath});
       break;
     case 4:
-      paths = {levelUp_Nar_SegPath, nToWide_SegPath, nToSand_SegPath};
+      paths({levelUp_Nar_SegPath, nToWide_SegPath, nToSand_SegPath});
       break;
     case 5:
     case 6:
-      paths = {levelUp_Sand_SegPath};
+      paths({levelUp_Sand_SegPath});
       break;
     case 7:
-      paths = {levelUp_Sand_SegPath, sandToNarrow_SegPath};
+      paths({levelUp_Sand_SegPath, sandToNarrow_SegPath});
       break;
     case 8:
-      paths = {levelUp_Sand_Nar_SegPath, sandToWide_SegPath, sandToIce_SegPath};
+      paths({levelUp_Sand_Nar_SegPath, sandToWide_SegPath, sandToIce_SegPath});
       break;
     case 9:
     case 10:
       // Every other level-up of a ground lays its level-up segment; ice does the same, so the
       // cars' speed level climbs on every level of the cycle.
-      paths = {levelUp_Ice_SegPath};
+      paths({levelUp_Ice_SegPath});
       break;
     case 11:
-      paths = {levelUp_Ice_SegPath, iceToNarrow_SegPath};
+      paths({levelUp_Ice_SegPath, iceToNarrow_SegPath});
       break;
     default:
       break;
   }
   nowLevel = v;
-  return paths;
+}
+
+std::vector<std::string> Segments::NextSegPaths() {
+  std::vector<std::string_view> views;
+  NextSegPaths(views);
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 void Segments::RecyclePath(int32_t bodyIndex, const std::string& prefabPath) {
   if (bodyIndex < 0 || bodyIndex >= static_cast<int32_t>(outsegs.size())) return;
   auto& o = outsegs[bodyIndex];
-  for (const auto& p : o)
+  for (std::string_view p : o)
     if (p == prefabPath) return;
-  o.push_back(prefabPath);
+  // The list holds the catalogue's own text of the path; one that is not a variant of this
+  // level's head has no place on it.
+  for (const std::string& known : BodyPathCatalogue()[static_cast<size_t>(bodyIndex)])
+    if (known == prefabPath) {
+      o.push_back(known);
+      return;
+    }
 }
 
 std::vector<std::string> Segments::PlanTrack(int32_t seed, int count, bool followOrder) {

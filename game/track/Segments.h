@@ -79,6 +79,8 @@ class Segments final {
   static const std::vector<std::string>& EndlessSegPaths();
   /// Every body variant path of every head, level 0 first.
   static std::vector<std::string> AllBodyPaths();
+  /// The same paths by level, made once and kept for the whole run.
+  static const std::vector<std::vector<std::string>>& BodyPathCatalogue();
   /// Level index whose head names this body path, or -1.
   static int BodyIndexOfPath(std::string_view path);
 
@@ -91,9 +93,11 @@ class Segments final {
   static int32_t nowLevel;
   /// The cache: resource path -> every copy made of that template (borrowed; owned by the
   /// scene under segCotain).
-  static std::map<std::string, std::vector<SegmentWidget*>> allSingleSeg;
-  static std::vector<std::vector<std::string>> allsegs;
-  static std::vector<std::vector<std::string>> outsegs;
+  static std::map<std::string, std::vector<SegmentWidget*>, std::less<>> allSingleSeg;
+  /// Per level, the body paths still to draw and those handed back. They view the body
+  /// catalogue's own texts, so moving a path between the lists never allocates.
+  static std::vector<std::vector<std::string_view>> allsegs;
+  static std::vector<std::vector<std::string_view>> outsegs;
 
   /// Finds the container "segCotain" and fills the cache with one copy of every template of
   /// the sixteen folders. A second call in the same scene only adds templates not cached yet;
@@ -107,8 +111,14 @@ class Segments final {
   /// Lays the segments at `paths` in order after preSeg (or at the origin, heading up) and
   /// returns them active. A path missing from the cache is reported and skipped.
   static std::vector<SegmentWidget*> LoadSegs(SegmentWidget* preSeg, const std::vector<std::string>& paths);
+  /// The same, appending the laid segments to `out` (the race's streaming; allocates nothing
+  /// once the cache is warm).
+  static void LoadSegs(SegmentWidget* preSeg, const std::vector<std::string_view>& paths,
+                       std::vector<SegmentWidget*>& out);
   /// The next stretch of the ENDLESS track, laid after preSeg; may be empty.
   static std::vector<SegmentWidget*> RandomSeg(SegmentWidget* preSeg);
+  /// The same, appending to `out`.
+  static void RandomSeg(SegmentWidget* preSeg, std::vector<SegmentWidget*>& out);
   /// A segment was handed back: its body path goes on its level's hand-back list.
   static void RecycleSegment(SegmentWidget* segWidget);
 
@@ -119,6 +129,9 @@ class Segments final {
   /// The paths of the next generator step (advances the generator like RandomSeg does, without
   /// laying anything). May be empty.
   static std::vector<std::string> NextSegPaths();
+  /// The same step, its paths put in `out` (cleared first). They view texts that live for the
+  /// whole run.
+  static void NextSegPaths(std::vector<std::string_view>& out);
   /// Notes that the body segment at `prefabPath` of level `bodyIndex` was handed back.
   static void RecyclePath(int32_t bodyIndex, const std::string& prefabPath);
 

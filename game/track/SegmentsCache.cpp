@@ -72,13 +72,19 @@ void Segments::CacheSegs(const std::vector<std::string>& segPaths) {
 
 std::vector<SegmentWidget*> Segments::LoadSegs(SegmentWidget* preSeg, const std::vector<std::string>& paths) {
   std::vector<SegmentWidget*> result;
+  LoadSegs(preSeg, std::vector<std::string_view>(paths.begin(), paths.end()), result);
+  return result;
+}
+
+void Segments::LoadSegs(SegmentWidget* preSeg, const std::vector<std::string_view>& paths,
+                        std::vector<SegmentWidget*>& result) {
   eng::Vec3 start{0, 0, 0};
   int a = TouchBase::Up;
   if (preSeg) {
     a = ((preSeg->nextArrowType + preSeg->arrowType - 2) % 4 + 4) % 4 + 1;
     if (preSeg->lastPoint) start = preSeg->lastPoint->position();
   }
-  for (const auto& path : paths) {
+  for (std::string_view path : paths) {
     auto it = allSingleSeg.find(path);
     if (it == allSingleSeg.end()) {
       std::cerr << path << ": not a cached segment; the track skips it\n";
@@ -91,7 +97,7 @@ std::vector<SegmentWidget*> Segments::LoadSegs(SegmentWidget* preSeg, const std:
         break;
       }
     if (!seg) {
-      seg = MakeCopy(path);
+      seg = MakeCopy(std::string(path));
       if (!seg) continue;
       it->second.push_back(seg);
     }
@@ -104,12 +110,22 @@ std::vector<SegmentWidget*> Segments::LoadSegs(SegmentWidget* preSeg, const std:
     a = ((seg->nextArrowType + seg->arrowType - 2) % 4 + 4) % 4 + 1;
     if (seg->lastPoint) start = seg->lastPoint->position();
   }
-  return result;
 }
 
 const std::string& Segments::LastError() { return lastError; }
 
-std::vector<SegmentWidget*> Segments::RandomSeg(SegmentWidget* preSeg) { return LoadSegs(preSeg, NextSegPaths()); }
+std::vector<SegmentWidget*> Segments::RandomSeg(SegmentWidget* preSeg) {
+  std::vector<SegmentWidget*> laid;
+  RandomSeg(preSeg, laid);
+  return laid;
+}
+
+void Segments::RandomSeg(SegmentWidget* preSeg, std::vector<SegmentWidget*>& out) {
+  // Kept from step to step: streaming the track allocates nothing once it is warm.
+  static std::vector<std::string_view> paths;
+  NextSegPaths(paths);
+  LoadSegs(preSeg, paths, out);
+}
 
 void Segments::RecycleSegment(SegmentWidget* segWidget) {
   if (segWidget) RecyclePath(segWidget->bodyIndex, segWidget->prefabPath);

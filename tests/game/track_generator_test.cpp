@@ -74,10 +74,14 @@ TEST(TrackGenerator, DistinctDrawsNeverRepeatUntilReseeded) {
   EXPECT_EQ(utils::getRandomBySeed(), fresh.Next(23, 16777215));
 }
 
-std::vector<std::string> Names(const std::vector<std::string>& paths) {
+std::vector<std::string> Names(const std::vector<std::string_view>& paths) {
   std::vector<std::string> names;
-  for (const auto& p : paths) names.push_back(p.substr(p.rfind('/') + 1));
+  for (std::string_view p : paths) names.emplace_back(p.substr(p.rfind('/') + 1));
   return names;
+}
+
+std::vector<std::string> Texts(const std::vector<std::string_view>& views) {
+  return std::vector<std::string>(views.begin(), views.end());
 }
 
 TEST(TrackGenerator, ShuffledLevelListsMatchReference) {
@@ -171,7 +175,7 @@ TEST(TrackGenerator, HandBackKeepsEachPathOnce) {
   Segments::RecyclePath(2, "prefabs/segments/body2/n/seg_2_4");
   Segments::RecyclePath(-1, Segments::start_SegPath);
   Segments::RecyclePath(12, "prefabs/segments/body2/n/seg_2_4");
-  EXPECT_EQ(Segments::outsegs[2], std::vector<std::string>{"prefabs/segments/body2/n/seg_2_4"});
+  EXPECT_EQ(Texts(Segments::outsegs[2]), std::vector<std::string>{"prefabs/segments/body2/n/seg_2_4"});
   size_t total = 0;
   for (const auto& o : Segments::outsegs) total += o.size();
   EXPECT_EQ(total, 1u);
@@ -240,7 +244,7 @@ TEST(TrackGenerator, UsedUpListRefillsInHandBackOrder) {
   }
   EXPECT_EQ(Segments::nowLevel, 0);
   EXPECT_EQ(Segments::NextSegPaths(), std::vector<std::string>{Segments::segHeads[0] + "6"});
-  EXPECT_EQ(Segments::allsegs[0], std::vector<std::string>{Segments::segHeads[0] + "3"});
+  EXPECT_EQ(Texts(Segments::allsegs[0]), std::vector<std::string>{Segments::segHeads[0] + "3"});
   EXPECT_TRUE(Segments::outsegs[0].empty());
 }
 

@@ -149,7 +149,7 @@ TEST_F(TrackSegmentsTest, ReusedCopyRenumbersAndShowsPickupsAgain) {
   Segments::initRandom(1, true);
   seg->Clear(false);
   EXPECT_FALSE(seg->gameObject()->activeSelf());
-  EXPECT_EQ(Segments::outsegs[2], std::vector<std::string>{path});
+  EXPECT_EQ(Segments::outsegs[2], std::vector<std::string_view>{path});
 
   SegmentWidget* again = Lay(nullptr, path);
   EXPECT_EQ(again, seg);
