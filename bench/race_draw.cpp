@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchRace.h"
 #include "engine/app/Application.h"
 #include "engine/app/CreateBackend.h"
 #include "engine/core/GameObject.h"
@@ -22,20 +23,12 @@
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
+using bench::STEP;
 constexpr long long BLOCK = 100;
 
 void BM_RaceDraw(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("zorvan_bench_draw_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  eng::AppConfig config;
-  config.headless = true;
-  config.mode = "endless";
-  config.autoplay = true;
-  config.seed = 4242;
-  config.dataDir = dir.string();
-  eng::Time::SetFixedStep(STEP);
+  std::filesystem::path dir;
+  eng::AppConfig config = bench::EndlessRun("zorvan_bench_draw", dir);
   eng::Application app(config);
   if (!app.Init(eng::CreateBackend(config)) || !GameApp::Setup(app)) {
     state.SkipWithError("the race scene could not be built");
@@ -68,7 +61,7 @@ void BM_RaceDraw(benchmark::State& state) {
   state.counters["draw_us_bare"] = mean(seconds[0], frames[0]);
   state.counters["draw_us_scenery"] = mean(seconds[1], frames[1]);
   eng::Scene::Current().Clear();
-  fs::remove_all(dir);
+  std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_RaceDraw)->Iterations(1200)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/BenchRace.h"
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
@@ -61,7 +62,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
+using bench::STEP;
 
 // Prepares ENDLESS races until one has six cars (the line-up is drawn from the seed).
 bool SixCars(GameDrift* race) {
@@ -75,16 +76,8 @@ bool SixCars(GameDrift* race) {
 }
 
 void BM_RaceEndless(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("zorvan_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  eng::AppConfig config;
-  config.headless = true;
-  config.mode = "endless";
-  config.autoplay = true;
-  config.seed = 4242;
-  config.dataDir = dir.string();
-  eng::Time::SetFixedStep(STEP);
+  std::filesystem::path dir;
+  eng::AppConfig config = bench::EndlessRun("zorvan_bench", dir);
   eng::Application app(config);
   if (!GameApp::Setup(app)) {
     state.SkipWithError("the race scene could not be built");
@@ -127,7 +120,7 @@ void BM_RaceEndless(benchmark::State& state) {
   int crashed = race->mAE86 ? race->mAE86->crashCount : -1;
   state.counters["player_crashes"] = crashed;
   eng::Scene::Current().Clear();
-  fs::remove_all(dir);
+  std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_RaceEndless)->Iterations(6000)->Unit(benchmark::kMicrosecond);

@@ -8,26 +8,13 @@
 #include <fstream>
 
 #include "engine/app/RunReport.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
-
-#if __has_include("engine/physics/Physics.h")
-#include "engine/physics/Physics.h"
-#define ZORVAN_HAS_PHYSICS 1
-#endif
-#if __has_include("engine/tween/Tween.h")
 #include "engine/tween/Tween.h"
-#define ZORVAN_HAS_TWEEN 1
-#endif
-#if __has_include("engine/input/Input.h")
-#include "engine/input/Input.h"
-#define ZORVAN_HAS_INPUT 1
-#endif
-#if __has_include("engine/audio/Audio.h")
-#include "engine/audio/Audio.h"
-#define ZORVAN_HAS_AUDIO 1
-#endif
 
 namespace eng {
 
@@ -39,9 +26,7 @@ Application::~Application() {
   // Tear the game down while every engine service still stands.
   Scene::Current().Clear();
   RoutineScheduler::Instance().Clear();
-#ifdef ZORVAN_HAS_AUDIO
   Audio::Shutdown();
-#endif
   if (backend_) backend_->Shutdown();
   if (current_ == this) current_ = nullptr;
 }
@@ -51,11 +36,9 @@ bool Application::Init(std::unique_ptr<Backend> backend) {
   if (config_.fixedDt > 0.0f) Time::SetFixedStep(config_.fixedDt);
   else if (config_.headless) Time::SetFixedStep(1.0f / 60.0f);
   if (backend_ && !backend_->Init(config_)) return false;
-#ifdef ZORVAN_HAS_AUDIO
   // Headless runs keep time on the silent output; a window gets the sound device (or, with
   // none, SDL's dummy driver), so the game starts either way.
   Audio::Init(config_.headless);
-#endif
   return true;
 }
 
@@ -63,24 +46,16 @@ namespace {
 
 void EngineSteps(float measuredRealStep, bool pollInput, Backend* backend, bool& quit) {
   Time::Advance(measuredRealStep);
-#ifdef ZORVAN_HAS_INPUT
   Input::BeginFrame();
-#endif
   if (pollInput && backend && !backend->PollEvents()) quit = true;
-#ifdef ZORVAN_HAS_PHYSICS
   Physics::Step(Time::deltaTime());
-#endif
   Scene& scene = Scene::Current();
   scene.RunStart();
   scene.RunUpdate();
   RoutineScheduler::Instance().ResumeDue();
   scene.RunLateUpdate();
-#ifdef ZORVAN_HAS_TWEEN
   Tweens::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
-#endif
-#ifdef ZORVAN_HAS_AUDIO
   Audio::Update(Time::unscaledDeltaTime());
-#endif
 }
 
 void EndSteps() {
@@ -97,12 +72,8 @@ bool g_paused = false;
 void SetApplicationPaused(bool paused) {
   if (paused == g_paused) return;
   g_paused = paused;
-#ifdef ZORVAN_HAS_INPUT
   if (paused) Input::Reset();
-#endif
-#ifdef ZORVAN_HAS_AUDIO
   Audio::SetApplicationPaused(paused);
-#endif
   Scene::Current().BroadcastApplicationPause(paused);
 }
 

@@ -118,7 +118,7 @@ void GamePanel::OnRevive() {
   StartRoutine(RESUME_ROUTINE, GameRevive());
 }
 
-eng::Routine GamePanel::GameResume() {
+eng::Routine GamePanel::CountDownAndGo(bool startSound) {
   cuntDown = true;
   countdownEnd_ = eng::Time::realtimeSinceStartup() + countdownTim;
   RaceSfx::Play(Res::SFX_GAME_COUNTDOWN);
@@ -126,26 +126,19 @@ eng::Routine GamePanel::GameResume() {
   eng::Time::SetTimeScale(cacheTimeScale);
   eng::Tweens::ResumeAll();
   if (GameDrift::main) GameDrift::main->GameStart();
-  RaceSfx::Play(Res::SFX_START);
+  if (startSound) RaceSfx::Play(Res::SFX_START);
   co_await eng::WaitRealSeconds(1.0f);
   cuntDown = false;
   isEnd = false;
 }
 
+eng::Routine GamePanel::GameResume() { co_await CountDownAndGo(true); }
+
 eng::Routine GamePanel::GameRevive() {
   GameDrift* race = GameDrift::main;
   if (race && race->mAE86) race->mAE86->ReviveSelf();
   if (race && race->gameDirector) race->gameDirector->DoubleCamera(0.0f, true, 1.2f);
-  cuntDown = true;
-  countdownEnd_ = eng::Time::realtimeSinceStartup() + countdownTim;
-  RaceSfx::Play(Res::SFX_GAME_COUNTDOWN);
-  co_await eng::WaitRealSeconds(countdownTim);
-  eng::Time::SetTimeScale(cacheTimeScale);
-  eng::Tweens::ResumeAll();
-  if (GameDrift::main) GameDrift::main->GameStart();
-  co_await eng::WaitRealSeconds(1.0f);
-  cuntDown = false;
-  isEnd = false;
+  co_await CountDownAndGo(false);
 }
 
 // ---- end of a run ----------------------------------------------------------------------

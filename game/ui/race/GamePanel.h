@@ -76,6 +76,8 @@ class GamePanel final : public eng::Component {
   void Popup(const std::string& text, int useAnim);
   void Draw();
   eng::Routine GameResume();
+  /// The countdown a resume and a revive run before the race goes on ("start" sounds on a resume).
+  eng::Routine CountDownAndGo(bool startSound);
   eng::Routine GameRevive();
   eng::Routine Encourage(int useAnim);
   eng::Routine PassLater(float delay);
