@@ -2,12 +2,15 @@
 
 #include <array>
 
+// Under AddressSanitizer a free block is poisoned, so a use after free is still reported
+// (as a use of poisoned memory) while the pool itself is exercised as in a release build.
 #if defined(__SANITIZE_ADDRESS__)
-#define ZORVAN_POOL_PASSTHROUGH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZORVAN_POOL_PASSTHROUGH 1
-#endif
+#include <sanitizer/asan_interface.h>
+#define ZORVAN_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define ZORVAN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define ZORVAN_POISON(p, n) ((void)(p), (void)(n))
+#define ZORVAN_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
 namespace eng {
@@ -39,6 +42,7 @@ void Refill(std::size_t cls) {
   for (std::size_t i = count; i-- > 0;) {
     auto* b = reinterpret_cast<FreeBlock*>(chunk + i * size);
     b->next = head;
+    ZORVAN_POISON(b, size);
     head = b;
   }
 }
@@ -46,33 +50,28 @@ void Refill(std::size_t cls) {
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t bytes) {
-#ifdef ZORVAN_POOL_PASSTHROUGH
-  return ::operator new(bytes);
-#else
   if (bytes > MAX_BLOCK) return ::operator new(bytes);
   const std::size_t cls = ClassOf(bytes);
   FreeBlock*& head = FreeLists()[cls];
   if (!head) Refill(cls);
   FreeBlock* b = head;
+  ZORVAN_UNPOISON(b, (cls + 1) * GRAIN);
   head = b->next;
   return b;
-#endif
 }
 
 void BlockPool::Free(void* block, std::size_t bytes) noexcept {
   if (!block) return;
-#ifdef ZORVAN_POOL_PASSTHROUGH
-  ::operator delete(block, bytes);
-#else
   if (bytes > MAX_BLOCK) {
     ::operator delete(block, bytes);
     return;
   }
+  const std::size_t cls = ClassOf(bytes);
   auto* b = static_cast<FreeBlock*>(block);
-  FreeBlock*& head = FreeLists()[ClassOf(bytes)];
+  FreeBlock*& head = FreeLists()[cls];
   b->next = head;
+  ZORVAN_POISON(b, (cls + 1) * GRAIN);
   head = b;
-#endif
 }
 
 }  // namespace eng

@@ -5,8 +5,8 @@
 // size class and are handed out again, so once a race has warmed the lists, making such an
 // object asks the heap for nothing. Memory is kept for the whole run, never given back.
 //
-// Main thread only, like the scene. Under AddressSanitizer every block comes straight from
-// the heap, so a use after free is still caught.
+// Main thread only, like the scene. Under AddressSanitizer free blocks are poisoned, so a
+// use after free is still caught.
 
 #include <cstddef>
 #include <new>

@@ -1,10 +1,12 @@
-// Recycled blocks for small engine objects: distinct, aligned live blocks, and freed blocks
-// handed out again (outside AddressSanitizer builds, where every block comes from the heap).
+// Recycled blocks for small engine objects: distinct, aligned live blocks, freed blocks
+// handed out again, and objects that, once warm, ask the heap for nothing.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -12,13 +14,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 
-#include <cstdlib>
-#include <new>
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kRecycles = false;
-#else
-constexpr bool kRecycles = true;
 // Counts what reaches the heap, to show that warm pools ask it for nothing.
 static long g_heapAllocations = 0;
 void* operator new(std::size_t n) {
@@ -28,7 +23,6 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -49,7 +43,6 @@ TEST(BlockPool, LiveBlocksAreDistinctAlignedAndWritable) {
 }
 
 TEST(BlockPool, FreedBlocksOfASizeAreReused) {
-  if (!kRecycles) GTEST_SKIP() << "AddressSanitizer build: blocks come from the heap";
   void* a = eng::BlockPool::Allocate(48);
   eng::BlockPool::Free(a, 48);
   void* b = eng::BlockPool::Allocate(40);  // same 48-byte class
@@ -58,9 +51,6 @@ TEST(BlockPool, FreedBlocksOfASizeAreReused) {
 }
 
 TEST(BlockPool, ObjectsMadeAndDroppedOnceWarmAskTheHeapForNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer build: blocks come from the heap";
-#else
   struct Probe : eng::Component {};
   eng::Scene& scene = eng::Scene::Current();
   scene.Clear();
@@ -81,7 +71,17 @@ TEST(BlockPool, ObjectsMadeAndDroppedOnceWarmAskTheHeapForNothing) {
   round();
   EXPECT_EQ(g_heapAllocations - before, 0);
   scene.Clear();
-#endif
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(BlockPoolDeathTest, AUseAfterFreeIsStillCaught) {
+  auto touchFreed = [] {
+    auto* p = static_cast<volatile char*>(eng::BlockPool::Allocate(64));
+    eng::BlockPool::Free(const_cast<char*>(p), 64);
+    p[3] = 1;
+  };
+  EXPECT_DEATH(touchFreed(), "use-after-poison");
+}
+#endif
 
 }  // namespace
