@@ -5,10 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -16,19 +14,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -63,7 +49,7 @@ void BM_PhysicsStep6Cars300Edges(benchmark::State& state) {
 
   // Each car drives up the road at 10 units/s, weaving so it grazes the borders.
   float t = 0.0f;
-  long before = g_allocs.load();
+  long long before = alloc_count::Now();
   for (auto _ : state) {
     t += 1.0f / 60.0f;
     for (size_t c = 0; c < cars.size(); ++c) {
@@ -72,7 +58,7 @@ void BM_PhysicsStep6Cars300Edges(benchmark::State& state) {
     }
     eng::Physics::Step(1.0f / 60.0f);
   }
-  long allocs = g_allocs.load() - before;
+  long long allocs = alloc_count::Now() - before;
   state.counters["allocs"] =
       static_cast<double>(allocs) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
   state.counters["contacts"] = static_cast<double>(eng::Physics::contactCount());

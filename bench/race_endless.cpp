@@ -7,12 +7,10 @@
 #include <execinfo.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include "bench/BenchRace.h"
 #include "engine/app/Application.h"
@@ -24,9 +22,9 @@
 #include "game/race/GameDrift.h"
 #include "game/race/RaceSession.h"
 #include "game/vehicles/AE86Widget.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
-std::atomic<long long> g_allocs{0};
 // ZORVAN_ALLOC_TRACE=N prints where the first N allocations of the measured frames come
 // from (addresses for addr2line), to hunt down a per-frame allocation.
 bool g_tracing = false;
@@ -42,23 +40,6 @@ void TraceAllocation() {
   g_tracing = true;
 }
 }  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  TraceAllocation();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -100,16 +81,17 @@ void BM_RaceEndless(benchmark::State& state) {
   if (const char* t = std::getenv("ZORVAN_ALLOC_TRACE")) {
     g_traceLeft = std::atoi(t);
     g_tracing = g_traceLeft > 0;
+    alloc_count::onAllocation = TraceAllocation;
   }
   long long frames = 0;
   long long allocs = 0;
   double seconds = 0.0;
   for (auto _ : state) {
-    long long before = g_allocs.load(std::memory_order_relaxed);
+    long long before = alloc_count::Now();
     auto t0 = std::chrono::steady_clock::now();
     eng::StepEngineFrame(STEP);
     auto t1 = std::chrono::steady_clock::now();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    allocs += alloc_count::Now() - before;
     seconds += std::chrono::duration<double>(t1 - t0).count();
     ++frames;
   }

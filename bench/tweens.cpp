@@ -5,27 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
-
-// Counting replacements of the global allocation functions (malloc underneath both, so the
-// pairing is sound whatever GCC infers).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -43,9 +27,9 @@ void BM_Advance1000Tweens(benchmark::State& state) {
       eng::Tweens::Value(g, 0, 1, 1e6f, [&sink](float v) { sink += v; }, {.ease = ease});
   }
   eng::Tweens::Advance(1.0f / 60.0f, 1.0f / 60.0f);  // warm
-  long before = g_allocs.load();
+  long long before = alloc_count::Now();
   for (auto _ : state) eng::Tweens::Advance(1.0f / 60.0f, 1.0f / 60.0f);
-  long allocs = g_allocs.load() - before;
+  long long allocs = alloc_count::Now() - before;
   benchmark::DoNotOptimize(sink);
   state.counters["allocs"] =
       static_cast<double>(allocs) / static_cast<double>(std::max<int64_t>(1, state.iterations()));

@@ -60,7 +60,6 @@ bool GameApp::Setup(eng::Application& app) {
     std::fprintf(stderr, "zorvan: the level and car tables hold no rows\n");
     return false;
   }
-  GameUser::Instance().CheckCompatible(Levels::LevelInfos().size());
 
   // Until the menus exist every run goes straight into a race; with no --mode, ENDLESS.
   GameUser& user = GameUser::Instance();

@@ -62,8 +62,7 @@ const std::vector<std::vector<std::string>>& Segments::BodyPathCatalogue() {
 
 std::vector<std::string> Segments::AllBodyPaths() {
   std::vector<std::string> paths;
-  for (int i = 0; i < TOTAL_LEVEL_NUM; ++i)
-    for (int j = 0; j < segNums[i]; ++j) paths.push_back(segHeads[i] + std::to_string(j));
+  for (const auto& level : BodyPathCatalogue()) paths.insert(paths.end(), level.begin(), level.end());
   return paths;
 }
 

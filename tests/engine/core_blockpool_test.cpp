@@ -4,25 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <set>
 #include <vector>
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "tests/support/AllocationCounter.h"
 
-// Counts what reaches the heap, to show that warm pools ask it for nothing.
-static long g_heapAllocations = 0;
-void* operator new(std::size_t n) {
-  ++g_heapAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,9 +57,9 @@ TEST(BlockPool, ObjectsMadeAndDroppedOnceWarmAskTheHeapForNothing) {
   };
   round();  // warms the pools and the scene's lists (its two destroy lists take turns)
   round();
-  long before = g_heapAllocations;
+  long long before = alloc_count::Now();
   round();
-  EXPECT_EQ(g_heapAllocations - before, 0);
+  EXPECT_EQ(alloc_count::Now() - before, 0);
   scene.Clear();
 }
 

@@ -3,26 +3,10 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/app/Application.h"
 #include "engine/render/ParticleSystem.h"
 #include "render_fixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counts every C++ allocation of this test program.
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 using namespace render_test;
 
@@ -150,13 +134,13 @@ TEST_F(ParticleTest, NoAllocationPerFrameOnceWarm) {
     eng::StepEngineFrame(1.0f / 60.0f);
     backend().DrawFrame();
   }
-  long before = g_allocations.load();
+  long long before = alloc_count::Now();
   ASSERT_GT(before, 0);  // the counter sees allocations at all
   for (int i = 0; i < 120; ++i) {
     eng::StepEngineFrame(1.0f / 60.0f);
     backend().DrawFrame();
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(alloc_count::Now() - before, 0);
   EXPECT_GT(ps->particleCount(), 150);
   eng::Time::SetFixedStep(0.0f);
 }
