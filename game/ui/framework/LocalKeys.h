@@ -89,6 +89,12 @@
 //     txtHowTo1..txtHowTo4  how-to-play steps: hold, release, road edge, stars and cars
 //     txtGotIt            how-to-play close button
 //     txtLoading          loading screen caption
+//   Numbers, places and days (format; filled by TextFormat, never a label's name)
+//     txtPlaceFmt1/2/3/N  a place as a word of the language ("{0}st", "{0}.", "第{0}名");
+//                         which of the four forms a number takes is the language's rule
+//     txtPlacePopupFmt    the HUD's place pop-up around a place word ("{0} !!")
+//     txtDayFmt           the daily reward's day caption ("DAY {0}", "{0}日目")
+//     txtLabelFmt         a caption and its value with the language's colon ("{0}: {1}")
 
 #include <array>
 
@@ -195,6 +201,14 @@ class LocalKeys final {
   static constexpr const char* TXT_HOW_TO_4 = "txtHowTo4";
   static constexpr const char* TXT_GOT_IT = "txtGotIt";
   static constexpr const char* TXT_LOADING = "txtLoading";
+  // (format) Numbers, places and days as the language writes them; filled by TextFormat.
+  static constexpr const char* TXT_PLACE_FMT_1 = "txtPlaceFmt1";
+  static constexpr const char* TXT_PLACE_FMT_2 = "txtPlaceFmt2";
+  static constexpr const char* TXT_PLACE_FMT_3 = "txtPlaceFmt3";
+  static constexpr const char* TXT_PLACE_FMT_N = "txtPlaceFmtN";
+  static constexpr const char* TXT_PLACE_POPUP_FMT = "txtPlacePopupFmt";
+  static constexpr const char* TXT_DAY_FMT = "txtDayFmt";
+  static constexpr const char* TXT_LABEL_FMT = "txtLabelFmt";
 
   /// Every key above, for checks over the whole table.
   static constexpr auto ALL = std::to_array<const char*>({
@@ -211,5 +225,7 @@ class LocalKeys final {
       TXT_SOUND, TXT_ON, TXT_OFF, TXT_RATE_US, TXT_LIKE_US, TXT_FOLLOW_US, TXT_CLOSE, TXT_BACK,
       TXT_PAUSED, TXT_RESUME, TXT_RESTART, TXT_RATE_TITLE, TXT_RATE_HINT, TXT_RATE_THANKS, TXT_NOT_NOW,
       TXT_HOW_TO_1, TXT_HOW_TO_2, TXT_HOW_TO_3, TXT_HOW_TO_4, TXT_GOT_IT, TXT_LOADING,
+      TXT_PLACE_FMT_1, TXT_PLACE_FMT_2, TXT_PLACE_FMT_3, TXT_PLACE_FMT_N, TXT_PLACE_POPUP_FMT, TXT_DAY_FMT,
+      TXT_LABEL_FMT,
   });
 };
