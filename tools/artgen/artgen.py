@@ -14,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import cars  # noqa: E402
+import garage  # noqa: E402
 import world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..', 'assets', 'sprites'))
@@ -37,6 +38,7 @@ def gen_cars():
 def main():
     gen_cars()
     world.generate(out)
+    garage.generate(out)
     print('sprites written to', ROOT)
 
 
