@@ -7,7 +7,8 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libmd-dev
-  fonts-wqy-microhei fonts-dejavu-core
+  fonts-wqy-microhei fonts-dejavu-core fonts-play
+  python3-fonttools
   libgl1-mesa-dri libegl-mesa0
 )
 
