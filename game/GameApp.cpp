@@ -61,18 +61,22 @@ bool GameApp::Setup(eng::Application& app) {
     return false;
   }
 
-  // Until the menus exist every run goes straight into a race; with no --mode, ENDLESS.
+  // --mode starts a race of that mode and level at once. It is the command line's pick, not
+  // the player's: the profile keeps storing the mode and level the player chose.
   GameUser& user = GameUser::Instance();
-  if (c.mode == "level") {
-    if (c.level < 0 || c.level >= static_cast<int>(Levels::LevelInfos().size())) {
+  if (!c.mode.empty()) {
+    if (c.mode == "level" && (c.level < 0 || c.level >= static_cast<int>(Levels::LevelInfos().size()))) {
       std::fprintf(stderr, "zorvan: --level %d: the level table has levels 0 to %zu\n", c.level,
                    Levels::LevelInfos().size() - 1);
       return false;
     }
-    user.gameMode = GameDrift::LEVEL;
-    user.curLevel = c.level;
-  } else {
-    user.gameMode = GameDrift::ENDLESS;
+    GameUser::HoldStoredChoice();
+    if (c.mode == "level") {
+      user.gameMode = GameDrift::LEVEL;
+      user.curLevel = c.level;
+    } else {
+      user.gameMode = GameDrift::ENDLESS;
+    }
   }
   if (c.seed) {
     eng::Random::InitState(static_cast<int32_t>(*c.seed));
@@ -97,8 +101,10 @@ bool GameApp::Setup(eng::Application& app) {
   session->countdown = c.headless ? 0.5f : 3.0f;
 
   app.OnReport([c, session] {
-    eng::RunReport::Set("mode", c.mode.empty() ? std::string("endless") : c.mode);
-    eng::RunReport::Set("level", c.level);
+    GameDrift* race = GameDrift::main;
+    GameDrift::GameMode mode = race ? race->gameMode : GameUser::Instance().gameMode;
+    eng::RunReport::Set("mode", std::string(mode == GameDrift::LEVEL ? "level" : "endless"));
+    eng::RunReport::Set("level", c.mode.empty() ? GameUser::Instance().curLevel : c.level);
     eng::RunReport::Set("profile_found", GameUser::ProfileFound());
     session->Report();
   });

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -96,8 +97,9 @@ void Application::Frame(float measuredRealStep) {
     bool last = config_.frames > 0 && frames_ == config_.frames;
     capture = frames_ == config_.screenshotAt || (config_.screenshotAt < 0 && last);
   }
-  // Nobody sees a headless frame: draw only the frames that are captured.
-  bool draw = backend_ && (!config_.headless || capture);
+  // Nobody sees a headless frame: draw only the frames that are captured (for the run's
+  // screenshot, or a capture the game asked for, such as a shared picture).
+  bool draw = backend_ && (!config_.headless || capture || ScreenCapture::pending());
   if (draw) backend_->DrawFrame();
   auto t2 = clock::now();
   if (capture) Capture();

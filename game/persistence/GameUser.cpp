@@ -116,9 +116,23 @@ bool GameUser::ReadFromLocal() {
   return true;
 }
 
+void GameUser::HoldStoredChoice() { held_ = HeldChoice{Instance().gameMode, Instance().curLevel}; }
+
+void GameUser::ReleaseStoredChoice() {
+  if (!held_) return;
+  Instance().gameMode = held_->gameMode;
+  Instance().curLevel = held_->curLevel;
+  held_.reset();
+}
+
 bool GameUser::Save() {
+  nlohmann::ordered_json j = Instance().ToJson();
+  if (held_) {
+    j["gameMode"] = static_cast<int32_t>(held_->gameMode);
+    j["curLevel"] = held_->curLevel;
+  }
   // Dumped straight from the ordered form, so the stored keys keep the field order.
-  std::string text = Instance().ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return Storage::WriteConfig(Storage::TypeInfos, text);
 }
 

@@ -8,6 +8,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,14 @@ class GameUser final {
   void CheckCompatible();
   void CheckCompatible(size_t levelCount);
 
+  /// A race picked on the command line plays its mode and level without making them the
+  /// player's choice: HoldStoredChoice remembers the current gameMode and curLevel, and while
+  /// they are held Save() stores those instead of the live fields. ReleaseStoredChoice puts
+  /// them back into the profile (the menu does, when the player reaches it and chooses).
+  static void HoldStoredChoice();
+  static void ReleaseStoredChoice();
+  static bool HoldsStoredChoice() { return held_.has_value(); }
+
   /// Puts a finished ENDLESS run at the front of the history, keeping the newest
   /// MAX_DATA_RECORDS.
   void InsertDataRecord(DataRecords record);
@@ -75,4 +84,9 @@ class GameUser final {
  private:
   static int32_t CurrentVersion();
   static inline bool profileFound_ = false;
+  struct HeldChoice {
+    GameDrift::GameMode gameMode;
+    int32_t curLevel;
+  };
+  static inline std::optional<HeldChoice> held_;
 };
