@@ -168,7 +168,7 @@ TEST_F(MenuRulesTest, ModeTipOnceAfterThreeLevelResultsAndTheSwitchIsStored) {
 
   EXPECT_EQ(MenuRules::RecordText(-1), "--");
   EXPECT_EQ(MenuRules::RecordText(0), "0");
-  EXPECT_EQ(MenuRules::RecordText(1234), "1234");
+  EXPECT_EQ(MenuRules::RecordText(1234), "1,234");
 }
 
 TEST_F(MenuRulesTest, LeaderboardsSignInOnceAndSendScoreAndBoardOfThePlatform) {

@@ -7,6 +7,8 @@
 #include "game/bridge/PellixAds.h"
 #include "game/persistence/GameUser.h"
 #include "game/track/CarInfo.h"
+#include "game/ui/framework/TextFormat.h"
+#include "game/ui/menu/CarShop.h"
 
 std::string MenuRules::Today() { return eng::Clock::LocalNow().Format(GameUser::DAY_FORMAT); }
 
@@ -23,9 +25,7 @@ const CarInfo* MenuRules::CarToOffer(int32_t againButton, const GameUser& user,
                                      const std::vector<CarInfo>& cars) {
   if (againButton <= 0 || user.hasShowCars) return nullptr;
   for (const CarInfo& car : cars) {
-    bool owned = false;
-    for (const std::string& code : user.keepCars) owned = owned || code == car.carCode;
-    if (!owned && car.spendNum <= user.keepStars) return &car;
+    if (!CarShop::Owns(user, car.carCode) && car.spendNum <= user.keepStars) return &car;
   }
   return nullptr;
 }
@@ -44,7 +44,7 @@ GameDrift::GameMode MenuRules::SwitchMode(GameUser& user, GameDrift::GameMode ra
 }
 
 std::string MenuRules::RecordText(int64_t record) {
-  return record < 0 ? std::string("--") : std::to_string(record);
+  return record < 0 ? std::string("--") : TextFormat::N0(record);
 }
 
 void MenuRules::LeaveGame() {

@@ -34,7 +34,8 @@ class MenuRules final {
   /// The mode the switch leads to from the mode of the prepared race; stored and saved.
   static GameDrift::GameMode SwitchMode(GameUser& user, GameDrift::GameMode raceMode);
 
-  /// A score box's text: "--" while there is no score yet (negative), else the number.
+  /// A score box's text: "--" while there is no score yet (negative), else the number in
+  /// the language's digit grouping.
   static std::string RecordText(int64_t record);
 
   /// The back key at the menu: writes out the preference store (with the profile), then
