@@ -26,6 +26,18 @@ constexpr Candidate SYSTEM_FONTS[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
 };
 
+// The display face: the game's own if it ships one, else the installed Play Bold.
+constexpr const char* SYSTEM_DISPLAY_FONT = "/usr/share/fonts/truetype/play/Play-Bold.ttf";
+
+bool ReadFile(const std::string& path, std::string& data) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  data = ss.str();
+  return true;
+}
+
 }  // namespace
 
 char32_t DecodeUtf8(const char* s, size_t n, size_t& i) {
@@ -81,16 +93,27 @@ bool Fonts::Load() {
   }
   for (const auto& c : SYSTEM_FONTS) candidates.push_back(c);
   for (const auto& c : candidates) {
-    std::ifstream in(c.path, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream ss;
-    ss << in.rdbuf();
     File f;
+    if (!ReadFile(c.path, f.data)) continue;
     f.path = c.path;
     f.faceIndex = c.face;
-    f.data = ss.str();
     files_.push_back(std::move(f));
     if (!At(static_cast<int>(files_.size()) - 1, 16)) files_.pop_back();
+  }
+  // The display face goes after the text fonts, so text font indices do not depend on it.
+  if (!files_.empty()) {
+    std::string display = SYSTEM_DISPLAY_FONT;
+    if (auto f = Resources::Locate("fonts/display", {".ttf", ".otf"})) display = *f;
+    File f;
+    if (ReadFile(display, f.data)) {
+      f.path = display;
+      files_.push_back(std::move(f));
+      display_ = static_cast<int>(files_.size()) - 1;
+      if (!At(display_, 16)) {
+        files_.pop_back();
+        display_ = -1;
+      }
+    }
   }
   if (files_.empty()) std::fprintf(stderr, "text: no font found (install fonts-wqy-microhei)\n");
   return loaded();
@@ -126,12 +149,19 @@ bool Fonts::Provides(int font, char32_t cp) {
   return f && TTF_GlyphIsProvided32(f, cp) != 0;
 }
 
-int Fonts::FontFor(char32_t cp) {
+int Fonts::FontFor(char32_t cp, FontFamily family) {
+  if (family == FontFamily::Display && display_ >= 0) {
+    auto it = displayFor_.find(cp);
+    if (it != displayFor_.end()) return it->second;
+    int found = Provides(display_, cp) ? display_ : FontFor(cp, FontFamily::Text);
+    displayFor_.emplace(cp, found);
+    return found;
+  }
   auto it = fontFor_.find(cp);
   if (it != fontFor_.end()) return it->second;
   int found = 0;
   for (int i = 0; i < fontCount(); ++i)
-    if (Provides(i, cp)) {
+    if (i != display_ && Provides(i, cp)) {
       found = i;
       break;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The text fonts of the process: one family that covers Latin, Cyrillic, Japanese, Korean
-// and Chinese (WenQuanYi Micro Hei), then DejaVu Sans for anything it lacks. Files are
-// read once into memory; each pixel size is opened from memory, so drawing text never
-// reads the disk. Metrics work without a renderer (layout, measuring, tests).
+// and Chinese (WenQuanYi Micro Hei), then DejaVu Sans for anything it lacks; and a display
+// face for titles, captions and numbers (Play Bold, Latin and Cyrillic), which falls back
+// to the text family for every glyph it lacks (CJK). Files are read once into memory; each
+// pixel size is opened from memory, so drawing text never reads the disk. Metrics work
+// without a renderer (layout, measuring, tests).
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,9 @@ struct SDL_Surface;
 namespace eng {
 
 /// Where a glyph's ink sits relative to the pen on the baseline, and how far the pen moves.
+/// Which face text asks for first; glyphs it lacks come from the text family.
+enum class FontFamily : uint8_t { Text, Display };
+
 struct GlyphMetrics {
   float advance = 0.0f;
   int inkLeft = 0;   // from the pen, pixels right
@@ -34,8 +39,12 @@ class Fonts final {
   int fontCount() const { return static_cast<int>(files_.size()); }
   const std::string& fontFile(int font) const { return files_[font].path; }
 
-  /// Index of the first font with a glyph for `cp`; 0 when none has one.
-  int FontFor(char32_t cp);
+  /// Index of the first font with a glyph for `cp`; 0 when none has one. The display
+  /// family tries the display face first, then the text fonts.
+  int FontFor(char32_t cp, FontFamily family = FontFamily::Text);
+  /// Index of the display face, -1 when it is not installed (display text then uses the
+  /// text family alone).
+  int displayFont() const { return display_; }
   /// Whether font `font` itself has a glyph for `cp`.
   bool Provides(int font, char32_t cp);
   bool ProvidedByAny(char32_t cp) { return Provides(FontFor(cp), cp); }
@@ -70,6 +79,8 @@ class Fonts final {
   std::vector<File> files_;
   std::unordered_map<uint64_t, GlyphMetrics> metrics_;
   std::unordered_map<char32_t, int> fontFor_;
+  std::unordered_map<char32_t, int> displayFor_;
+  int display_ = -1;
   bool tried_ = false;
   bool ttfInit_ = false;
 };

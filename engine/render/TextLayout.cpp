@@ -59,7 +59,7 @@ void TextLayout::Build(std::string_view text, const TextLayoutParams& p) {
       advances_.push_back(0.0f);
       continue;
     }
-    int f = fonts.FontFor(c);
+    int f = fonts.FontFor(c, p.family);
     float adv = fonts.Metrics(f, bucket, c).advance;
     if (i > 0 && cps_[i - 1] != '\n' && fonts_.back() == f) adv += fonts.Kerning(f, bucket, cps_[i - 1], c);
     fonts_.push_back(static_cast<uint8_t>(f));

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Fonts.h"
+
 namespace eng {
 
 enum class HAlign { Left, Center, Right };
@@ -27,6 +29,7 @@ struct TextLayoutParams {
   HAlign align = HAlign::Center;
   VAlign valign = VAlign::Middle;
   float lineSpacing = 1.0f;  // multiple of the font's line skip
+  FontFamily family = FontFamily::Text;
 };
 
 class TextLayout final {

@@ -201,6 +201,7 @@ void UiDraw::Text(std::string_view text, const UiRect& rect, const UiTextStyle& 
   p.align = st.align;
   p.valign = st.valign;
   p.lineSpacing = st.lineSpacing;
+  p.family = st.family;
   s.layout.Build(text, p);
   float ax = st.align == HAlign::Left ? rect.x : st.align == HAlign::Center ? rect.x + rect.w * 0.5f : rect.x + rect.w;
   float ay = st.valign == VAlign::Top ? rect.y + rect.h : st.valign == VAlign::Middle ? rect.y + rect.h * 0.5f : rect.y;
@@ -214,6 +215,7 @@ Vec2 UiDraw::MeasureText(std::string_view text, const UiTextStyle& st, float max
   p.pixelSize = st.fontSize * k;
   p.maxWidth = maxWidth * k;
   p.lineSpacing = st.lineSpacing;
+  p.family = st.family;
   TextLayout& layout = S().layout;
   layout.Build(text, p);
   return {layout.width() / k, layout.height() / k};

@@ -51,6 +51,7 @@ struct UiTextStyle {
   VAlign valign = VAlign::Middle;
   bool wrap = true;          // wrap at the rect's width
   float lineSpacing = 1.0f;
+  FontFamily family = FontFamily::Text;  // Display: titles, captions and numbers
 };
 
 class UiDraw final {

@@ -151,6 +151,35 @@ TEST_F(TextTest, EveryLanguageLineHasAllItsGlyphsAndInk) {
   EXPECT_TRUE(backend().SaveScreenshot(std::string(ZORVAN_BUILD_DIR) + "/render_text_languages.png"));
 }
 
+TEST_F(TextTest, DisplayFamilyUsesItsFaceAndFallsBackForWhatItLacks) {
+  eng::Fonts& fonts = eng::Fonts::Instance();
+  ASSERT_TRUE(fonts.Load());
+  const int display = fonts.displayFont();
+  ASSERT_GE(display, 0) << "display face not installed (fonts-play)";
+  EXPECT_NE(fonts.fontFile(display).find("Play-Bold"), std::string::npos) << fonts.fontFile(display);
+  struct Case {
+    char32_t cp;
+    bool fromDisplay;
+  } cases[] = {{U'Z', true}, {U'7', true}, {U'Ж', true}, {U'é', true}, {U'漂', false}, {U'ス', false}, {U'속', false}};
+  for (const Case& c : cases) {
+    int f = fonts.FontFor(c.cp, eng::FontFamily::Display);
+    EXPECT_EQ(f == display, c.fromDisplay) << "U+" << std::hex << static_cast<uint32_t>(c.cp);
+    EXPECT_TRUE(fonts.Provides(f, c.cp)) << "U+" << std::hex << static_cast<uint32_t>(c.cp);
+    // Body text never picks the display face, whatever was asked before.
+    EXPECT_NE(fonts.FontFor(c.cp), display);
+  }
+  // The same caption is laid out differently in the two families: the faces really differ.
+  eng::TextLayout a, b;
+  eng::TextLayoutParams p;
+  p.pixelSize = 40.0f;
+  a.Build("SPEED 123", p);
+  p.family = eng::FontFamily::Display;
+  b.Build("SPEED 123", p);
+  ASSERT_FALSE(b.glyphs().empty());
+  EXPECT_EQ(b.glyphs().front().font, display);
+  EXPECT_NE(a.width(), b.width());
+}
+
 TEST_F(TextTest, GlyphsAreRasterisedOnceAndReusedEveryFrame) {
   auto* go = eng::Scene::Current().CreateObject("Label");
   auto* t = go->AddComponent<eng::TextMesh>();
