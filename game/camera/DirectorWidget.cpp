@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Fields.h"
 #include "game/race/GameDrift.h"
+#include "game/road/LoadWidget.h"
 #include "game/vehicles/AE86Widget.h"
 
 ZORVAN_COMPONENT(DirectorWidget);
@@ -41,11 +42,47 @@ void DirectorWidget::ApplyBackground() {
   if (themeColor.empty()) return;
   int n = static_cast<int>(themeColor.size());
   auto at = [&](int i) { return themeColor[static_cast<size_t>(i < 0 || i >= n ? 0 : i)]; };
-  eng::Color c = eng::Color::Lerp(at(nowTheme), at(targetTheme), themeProgress);
+  eng::Color theme = eng::Color::Lerp(at(nowTheme), at(targetTheme), themeProgress);
+  eng::Color c{0.0f, 0.0f, 0.0f, 0.0f};
+  for (size_t s = 0; s < SURFACE_GROUND.size(); ++s) {
+    eng::Color g = eng::Color::Lerp(theme, SURFACE_GROUND[s], SURFACE_PULL[s]);
+    c.r += g.r * surfaceMix[s];
+    c.g += g.g * surfaceMix[s];
+    c.b += g.b * surfaceMix[s];
+    c.a += g.a * surfaceMix[s];
+  }
+  groundColor = c;
   // The background sprite carries the colour; the camera's clear colour matches it so no
   // seam shows at the edges of the view.
   if (bkgImg) bkgImg->color = c;
   if (directorCamera) directorCamera->backgroundColor = c;
+}
+
+int DirectorWidget::PlayerSurface() {
+  GameDrift* race = GameDrift::main;
+  AE86Widget* car = race ? race->mAE86 : nullptr;
+  if (!car) return -1;
+  const LoadWidget* load = car->anchLoad ? car->anchLoad : car->CurrentLoad();
+  if (!load) return -1;
+  int s = static_cast<int>(load->mType);
+  return s >= 0 && s < static_cast<int>(SURFACE_GROUND.size()) ? s : -1;
+}
+
+void DirectorWidget::EaseSurface(float tim) {
+  int surface = PlayerSurface();
+  if (surface < 0) return;
+  // The first surface of a race is shown at once: the start grid must not fade in.
+  float step = surfaceKnown_ ? tim : 1.0f;
+  surfaceKnown_ = true;
+  float total = 0.0f;
+  for (size_t s = 0; s < surfaceMix.size(); ++s) {
+    float target = static_cast<int>(s) == surface ? 1.0f : 0.0f;
+    float& m = surfaceMix[s];
+    m = m < target ? std::min(m + step, target) : std::max(m - step, target);
+    total += m;
+  }
+  if (total > 0.0f)
+    for (float& m : surfaceMix) m /= total;
 }
 
 void DirectorWidget::OnEnable() {
@@ -69,6 +106,8 @@ void DirectorWidget::DoubleCamera(float waitTim, bool im, float scaleFactor) {
 
 void DirectorWidget::UpdateTheme(bool reset, bool im) {
   int theme = 0;
+  // A new race shows its own first surface at once.
+  if (reset) surfaceKnown_ = false;
   if (!reset) {
     theme = targetTheme + 1;
     if (theme < 0 || theme >= static_cast<int>(themeColor.size())) theme = 0;
@@ -132,6 +171,7 @@ void DirectorWidget::InvokeUpdate(float tim) {
     timeToSetTargetOrth -= tim;
     if (timeToSetTargetOrth <= 0.0f) targetOrth = setTargetOrth;
   }
+  EaseSurface(tim);
   ApplyBackground();
 
   float h = Orth();

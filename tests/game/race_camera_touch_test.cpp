@@ -88,7 +88,10 @@ TEST_F(DirectorTest, ThemesCycleAndFadeOverTwoSeconds) {
   EXPECT_EQ(dir->targetTheme, 1);
   Step(60);
   EXPECT_EQ(dir->nowTheme, 0);
-  EXPECT_NEAR(dir->directorCamera->backgroundColor.g, 0.5f, 0.02f);
+  // Half way through the fade, drawn toward the asphalt's ground (no car: asphalt).
+  const float expected = 0.5f + (DirectorWidget::SURFACE_GROUND[0].g - 0.5f) * DirectorWidget::SURFACE_PULL[0];
+  EXPECT_NEAR(dir->directorCamera->backgroundColor.g, expected, 0.02f);
+  EXPECT_EQ(dir->directorCamera->backgroundColor, dir->groundColor);
   Step(61);
   EXPECT_EQ(dir->nowTheme, 1);
   dir->UpdateTheme();
