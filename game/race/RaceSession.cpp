@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/race/GameDrift.h"
 #include "game/road/LoadWidget.h"
+#include "game/track/CarInfo.h"
 #include "game/track/SegmentWidget.h"
 #include "game/track/Segments.h"
 #include "game/ui/race/GamePanel.h"
@@ -100,6 +101,7 @@ void RaceSession::Report() const {
   if (!race) return;
   AE86Widget* me = race->mAE86;
   eng::RunReport::Set("cars", static_cast<int>(race->allAE86s.size()));
+  eng::RunReport::Set("player_car", me && me->mCarInfo ? me->mCarInfo->carCode : std::string());
   eng::RunReport::Set("posts_passed", me ? me->towingIndex : 0);
   eng::RunReport::Set("posts_total", static_cast<int>(race->mTowings.size()));
   eng::RunReport::Set("speed_level", me ? me->mLevel : 0);
