@@ -331,6 +331,13 @@ def g_plus(p):
     p.line('M48,20 L48,76 M20,48 L76,48', 14)
 
 
+def g_random(p):
+    # a die, three pips cut out
+    face = rounded_poly([(16, 16), (80, 16), (80, 80), (16, 80)], 14)
+    pips = ' '.join(circle_path(x, y, 7) for x, y in ((32, 32), (48, 48), (64, 64)))
+    p.holed(face + ' ' + pips)
+
+
 ICONS = [
     ('play', g_play, 'start the race (menu), play a level'),
     ('levels', g_levels, 'open the level list'),
@@ -353,6 +360,7 @@ ICONS = [
     ('home', g_home, 'back to the menu'),
     ('check', g_check, 'claimed / selected / confirm'),
     ('plus', g_plus, 'free stars, add'),
+    ('random', g_random, 'random car (garage)'),
 ]
 
 
@@ -401,6 +409,23 @@ def cup(metal, place):
     glyphs.text(s, str(place), 80, 76, 52, fill=line, fill_opacity=0.35)
     glyphs.text(s, str(place), 80, 73, 52, fill='#ffffff')
     s.rect(58, 129, 44, 10, rx=3, fill=mid)
+    return s
+
+
+def gift():
+    """Gift box 128 x 128: the big reward of the last daily day."""
+    s = Svg(128, 128)
+    s.ellipse(64, 118, 44, 7, fill='#000000', fill_opacity=0.25)
+    body = s.linear([(0, '#ff8a7a', 1), (1, '#d93030', 1)])
+    s.rect(18, 54, 92, 62, rx=8, fill=body, stroke=INK, stroke_width=4)
+    s.rect(10, 38, 108, 24, rx=8, fill=s.linear([(0, '#ffa394', 1), (1, '#ff5a4e', 1)]), stroke=INK, stroke_width=4)
+    s.rect(54, 38, 20, 78, fill=GOLD, stroke=INK, stroke_width=3)
+    for sx in (1, -1):
+        s.path('M64,38 C%s,10 %s,14 %s,30 C%s,38 %s,40 64,38 Z' % (f(64 + sx * 20), f(64 + sx * 44), f(64 + sx * 38),
+                                                                f(64 + sx * 34), f(64 + sx * 18)),
+               fill=GOLD, stroke=INK, stroke_width=4, stroke_linejoin='round')
+    s.circle(64, 36, 8, fill='#ffb400', stroke=INK, stroke_width=3)
+    s.rect(16, 42, 40, 6, rx=3, fill='#ffffff', fill_opacity=0.5)
     return s
 
 
@@ -728,6 +753,7 @@ def generate():
     for i, metal in enumerate(('gold', 'silver', 'bronze')):
         cup(metal, i + 1).save(out('cup_%d.svg' % (i + 1)))
     lock().save(out('lock.svg'))
+    gift().save(out('gift.svg'))
     star(128).save(out('star_big.svg'))
     star(128, empty=True).save(out('star_empty.svg'))
     logo_en().save(out('logo_en.svg'))
