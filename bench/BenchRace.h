@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/app/AppConfig.h"
+#include "game/GameOptions.h"
 #include "engine/time/Time.h"
 
 namespace bench {
@@ -20,12 +21,18 @@ inline eng::AppConfig EndlessRun(const std::string& tag, std::filesystem::path& 
   std::filesystem::create_directories(dataDir);
   eng::AppConfig config;
   config.headless = true;
-  config.mode = "endless";
-  config.autoplay = true;
   config.seed = 4242;
   config.dataDir = dataDir.string();
   eng::Time::SetFixedStep(STEP);
   return config;
+}
+
+/// The game's side of that run: ENDLESS, the built-in driver at the wheel.
+inline GameOptions EndlessGame() {
+  GameOptions game;
+  game.mode = "endless";
+  game.autoplay = true;
+  return game;
 }
 
 }  // namespace bench

@@ -30,7 +30,7 @@ void BM_RaceDraw(benchmark::State& state) {
   std::filesystem::path dir;
   eng::AppConfig config = bench::EndlessRun("zorvan_bench_draw", dir);
   eng::Application app(config);
-  if (!app.Init(eng::CreateBackend(config)) || !GameApp::Setup(app)) {
+  if (!app.Init(eng::CreateBackend(config)) || !GameApp::Setup(app, bench::EndlessGame())) {
     state.SkipWithError("the race scene could not be built");
     return;
   }

@@ -60,7 +60,7 @@ void BM_RaceEndless(benchmark::State& state) {
   std::filesystem::path dir;
   eng::AppConfig config = bench::EndlessRun("zorvan_bench", dir);
   eng::Application app(config);
-  if (!GameApp::Setup(app)) {
+  if (!GameApp::Setup(app, bench::EndlessGame())) {
     state.SkipWithError("the race scene could not be built");
     return;
   }

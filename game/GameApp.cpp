@@ -27,17 +27,17 @@ namespace {
 constexpr const char* RACE_WORLD = "prefabs/race/world";
 }
 
-bool GameApp::RunTool(const eng::AppConfig& config, int& exitCode) {
-  if (!config.listTrack) return false;
+bool GameApp::RunTool(const GameOptions& options, int& exitCode) {
+  if (!options.listTrack) return false;
   for (const std::string& path :
-       Segments::PlanTrack(static_cast<int32_t>(config.listTrackSeed), config.listTrackCount,
-                           config.followOrder))
+       Segments::PlanTrack(static_cast<int32_t>(options.listTrackSeed), options.listTrackCount,
+                           options.followOrder))
     std::printf("%s\n", path.c_str());
   exitCode = 0;
   return true;
 }
 
-bool GameApp::Setup(eng::Application& app) {
+bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
   const eng::AppConfig& c = app.config();
 
   if (!c.dataDir.empty()) eng::Paths::SetDataDir(c.dataDir);
@@ -64,16 +64,17 @@ bool GameApp::Setup(eng::Application& app) {
   // --mode starts a race of that mode and level at once. It is the command line's pick, not
   // the player's: the profile keeps storing the mode and level the player chose.
   GameUser& user = GameUser::Instance();
-  if (!c.mode.empty()) {
-    if (c.mode == "level" && (c.level < 0 || c.level >= static_cast<int>(Levels::LevelInfos().size()))) {
-      std::fprintf(stderr, "zorvan: --level %d: the level table has levels 0 to %zu\n", c.level,
+  if (!options.mode.empty()) {
+    if (options.mode == "level" &&
+        (options.level < 0 || options.level >= static_cast<int>(Levels::LevelInfos().size()))) {
+      std::fprintf(stderr, "zorvan: --level %d: the level table has levels 0 to %zu\n", options.level,
                    Levels::LevelInfos().size() - 1);
       return false;
     }
     GameUser::HoldStoredChoice();
-    if (c.mode == "level") {
+    if (options.mode == "level") {
       user.gameMode = GameDrift::LEVEL;
-      user.curLevel = c.level;
+      user.curLevel = options.level;
     } else {
       user.gameMode = GameDrift::ENDLESS;
     }
@@ -85,7 +86,7 @@ bool GameApp::Setup(eng::Application& app) {
 
   scene.CreateObject("GamePanel")->AddComponent<GamePanel>();
   // The driver's finger goes down before the race driver reads the touches of the frame.
-  if (c.autoplay) scene.CreateObject("AutoDriver")->AddComponent<AutoDriver>();
+  if (options.autoplay) scene.CreateObject("AutoDriver")->AddComponent<AutoDriver>();
   if (!eng::Resources::Instantiate(RACE_WORLD)) {
     std::fprintf(stderr, "zorvan: %s\n", eng::Resources::LastError().c_str());
     return false;
@@ -100,11 +101,11 @@ bool GameApp::Setup(eng::Application& app) {
   session->quitOnEnd = c.headless;
   session->countdown = c.headless ? 0.5f : 3.0f;
 
-  app.OnReport([c, session] {
+  app.OnReport([options, session] {
     GameDrift* race = GameDrift::main;
     GameDrift::GameMode mode = race ? race->gameMode : GameUser::Instance().gameMode;
     eng::RunReport::Set("mode", std::string(mode == GameDrift::LEVEL ? "level" : "endless"));
-    eng::RunReport::Set("level", c.mode.empty() ? GameUser::Instance().curLevel : c.level);
+    eng::RunReport::Set("level", options.mode.empty() ? GameUser::Instance().curLevel : options.level);
     eng::RunReport::Set("profile_found", GameUser::ProfileFound());
     session->Report();
   });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,8 +11,9 @@
 
 namespace {
 
-std::string RunZorvan(const std::string& args, int* status) {
-  std::string cmd = std::string(ZORVAN_BINARY) + " " + args + " 2>/dev/null";
+// The run's standard output (and its error output too with `withErrors`).
+std::string RunZorvan(const std::string& args, int* status, bool withErrors = false) {
+  std::string cmd = std::string(ZORVAN_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return out;
@@ -56,9 +58,25 @@ TEST(HeadlessRun, StepsTheRequestedFramesAndReports) {
 }
 
 TEST(HeadlessRun, BadOptionsExitWithUsage) {
+  // A bad value and an unknown option: the message names the option, the usage follows,
+  // and the exit status is 2 (a crash would give neither the text nor that status).
+  for (const auto& [args, message] : {std::pair<const char*, const char*>{"--frames banana", "zorvan: --frames needs a count >= 0\n"},
+                                      {"--mode race", "zorvan: --mode is level or endless\n"},
+                                      {"--bogus", "zorvan: unknown option --bogus\n"}}) {
+    int status = -1;
+    std::string out = RunZorvan(args, &status, true);
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+    EXPECT_EQ(out.rfind(message, 0), 0u) << out;
+    for (const char* line : {"usage: zorvan [options]\n", "  --headless ", "  --mode level|endless ", "  --help "})
+      EXPECT_NE(out.find(line), std::string::npos) << args << ": " << line;
+  }
+  // --help prints the same usage on the standard output and succeeds.
   int status = -1;
-  RunZorvan("--frames banana", &status);
-  EXPECT_NE(status, 0);
+  std::string help = RunZorvan("--help", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(help.rfind("usage: zorvan [options]\n", 0), 0u) << help;
+  EXPECT_NE(help.find("  --list-track SEED COUNT "), std::string::npos);
 }
 
 TEST(HeadlessRun, StartUpTakesTheDeviceLanguageAndFindsTheSavedProfileNextTime) {

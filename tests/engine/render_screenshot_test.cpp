@@ -1,5 +1,5 @@
 // The program's headless screenshots: --screenshot writes a PNG of the frame asked for,
-// at the window size, and the drawing demo draws a full picture.
+// at the window size, and the engine's drawing demo draws a full picture.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,10 +17,12 @@ std::string TempFile(const char* name) {
   return (std::filesystem::temp_directory_path() / ("zorvan_shot_" + std::to_string(::getpid()) + "_" + name)).string();
 }
 
-int RunZorvan(const std::string& args) {
-  std::string cmd = std::string("\"") + ZORVAN_BINARY + "\" " + args + " > /dev/null 2>&1";
+int RunProgram(const char* binary, const std::string& args) {
+  std::string cmd = std::string("\"") + binary + "\" " + args + " > /dev/null 2>&1";
   return std::system(cmd.c_str());
 }
+
+int RunZorvan(const std::string& args) { return RunProgram(ZORVAN_BINARY, args); }
 
 struct Shot {
   int w = 0, h = 0, colours = 0;
@@ -66,7 +68,7 @@ TEST(ScreenshotTest, HeadlessRunWritesAPngOfTheWindowSize) {
 
 TEST(ScreenshotTest, DemoDrawsAFullPicture) {
   std::string file = TempFile("demo.png");
-  ASSERT_EQ(RunZorvan("--headless --demo --frames 60 --screenshot " + file), 0);
+  ASSERT_EQ(RunProgram(ENGINE_DEMO_BINARY, "--headless --frames 60 --screenshot " + file), 0);
   Shot s = Load(file);
   EXPECT_EQ(s.w, 540);
   EXPECT_GT(s.colours, 200);  // sprites, trails, smoke and text, not a flat fill

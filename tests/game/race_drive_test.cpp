@@ -24,10 +24,15 @@ namespace {
 
 constexpr int MINUTE = 3600;
 
-eng::AppConfig Config(const std::string& mode, int level = 0) {
+GameOptions Game(const std::string& mode, int level = 0) {
+  GameOptions g;
+  g.mode = mode;
+  g.level = level;
+  return g;
+}
+
+eng::AppConfig Seed99() {
   eng::AppConfig c;
-  c.mode = mode;
-  c.level = level;
   c.seed = 99;
   return c;
 }
@@ -51,7 +56,7 @@ TEST(RaceDrive, ComputerCarsRaceToTheEndAndACrashedOneRevives) {
   Levels::Init();
   int level = LevelWithOpponents(2);
   ASSERT_GE(level, 0) << "no level with two opponents";
-  RaceHarness h(Config("level", level));
+  RaceHarness h(Game("level", level), Seed99());
   ASSERT_TRUE(h.ok());
   GameDrift* race = h.race();
   ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN; }, MINUTE));
@@ -88,9 +93,9 @@ TEST(RaceDrive, ComputerCarsRaceToTheEndAndACrashedOneRevives) {
 }
 
 TEST(RaceDrive, EndlessStreamingKeepsFewSegmentsAndRecyclesThoseBehind) {
-  eng::AppConfig c = Config("endless");
-  c.autoplay = true;
-  RaceHarness h(c);
+  GameOptions g = Game("endless");
+  g.autoplay = true;
+  RaceHarness h(g, Seed99());
   ASSERT_TRUE(h.ok());
   GameDrift* race = h.race();
   ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN; }, MINUTE));
@@ -111,7 +116,7 @@ TEST(RaceDrive, EndlessStreamingKeepsFewSegmentsAndRecyclesThoseBehind) {
 }
 
 TEST(RaceDrive, EndlessRestartKeepsTheLineUpUntilARunHasEnded) {
-  RaceHarness h(Config("endless"));
+  RaceHarness h(Game("endless"), Seed99());
   ASSERT_TRUE(h.ok());
   GameDrift* race = h.race();
   GameUser::Instance().guideStep = 2;  // past the tutorial: the line-up is drawn
@@ -135,7 +140,7 @@ TEST(RaceDrive, EndlessRestartKeepsTheLineUpUntilARunHasEnded) {
 }
 
 TEST(RaceDrive, TouchesAreIgnoredUntilTheRaceRuns) {
-  RaceHarness h(Config("level", 0));
+  RaceHarness h(Game("level", 0), Seed99());
   ASSERT_TRUE(h.ok());
   GameDrift* race = h.race();
   h.Frames(1);  // the race is prepared; its countdown runs

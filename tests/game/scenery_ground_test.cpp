@@ -39,12 +39,13 @@ class GroundMatchesRoad : public ::testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(Levels, GroundMatchesRoad, ::testing::Values(2, 4, 11, 15, 17, 22, 23, 24, 27, 29));
 
 TEST_P(GroundMatchesRoad, WhereverThePlayerHasBeenOnOneSurfaceForASecondAndAHalf) {
+  GameOptions g;
+  g.mode = "level";
+  g.level = GetParam();
+  g.autoplay = true;
   eng::AppConfig c;
-  c.mode = "level";
-  c.level = GetParam();
   c.seed = 7;
-  c.autoplay = true;
-  RaceHarness h(c);
+  RaceHarness h(g, c);
   ASSERT_TRUE(h.ok());
   GameDrift* race = h.race();
   int onSurface = -1, frames = 0, checks = 0, failures = 0;

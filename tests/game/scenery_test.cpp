@@ -153,11 +153,12 @@ std::vector<RoadFootprint> LiveRoads(GameDrift* race) {
 
 TEST(SceneryWidget, StreamingEndlessRaceNeverPutsAnItemOnARoadAndReusesItsPools) {
   for (uint32_t seed : {3u, 21u, 55u}) {
+    GameOptions g;
+    g.mode = "endless";
+    g.autoplay = true;
     eng::AppConfig c;
-    c.mode = "endless";
     c.seed = seed;
-    c.autoplay = true;
-    RaceHarness h(c);
+    RaceHarness h(g, c);
     ASSERT_TRUE(h.ok());
     SceneryWidget* scenery = eng::Scene::Current().FindObjectOfType<SceneryWidget>(true);
     ASSERT_NE(scenery, nullptr) << "the race world carries the scenery";

@@ -41,7 +41,7 @@ void RaceHarness::ResetWorld() {
   Segments::segCotain = nullptr;
 }
 
-RaceHarness::RaceHarness(eng::AppConfig config) {
+RaceHarness::RaceHarness(GameOptions game, eng::AppConfig config) {
   ResetWorld();
   namespace fs = std::filesystem;
   dataDir_ = (fs::temp_directory_path() /
@@ -54,7 +54,7 @@ RaceHarness::RaceHarness(eng::AppConfig config) {
   eng::Paths::SetDataDir(dataDir_);
   eng::Time::SetFixedStep(1.0f / 60.0f);
   app_ = std::make_unique<eng::Application>(config);
-  ok_ = GameApp::Setup(*app_);
+  ok_ = GameApp::Setup(*app_, game);
 }
 
 RaceHarness::~RaceHarness() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/AppConfig.h"
+#include "game/GameOptions.h"
 
 namespace eng {
 class Application;
@@ -16,9 +17,9 @@ class RaceSession;
 
 class RaceHarness {
  public:
-  /// `config` as the command line would give it (mode, level, seed, autoplay). A fresh data
-  /// directory is made for the run's profile.
-  explicit RaceHarness(eng::AppConfig config);
+  /// `game` and `config` as the command line would give them (mode, level, autoplay; seed).
+  /// A fresh data directory is made for the run's profile.
+  explicit RaceHarness(GameOptions game, eng::AppConfig config = {});
   ~RaceHarness();
   RaceHarness(const RaceHarness&) = delete;
   RaceHarness& operator=(const RaceHarness&) = delete;

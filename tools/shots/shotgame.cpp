@@ -139,7 +139,10 @@ int main(int argc, char** argv) {
     for (const Scene& s : SCENES) std::fprintf(stderr, "  %-9s %s\n", s.name, s.what);
     return 2;
   }
-  eng::ParseResult parsed = eng::ParseCommandLine(rest);
+  eng::CommandLine cli("shotgame");
+  GameOptions game;
+  GameOptions::Register(cli, game);
+  eng::ParseResult parsed = cli.Parse(rest);
   if (!parsed.ok) return Fail("", parsed.error);
   eng::AppConfig config = parsed.config;
   config.headless = true;
@@ -149,7 +152,7 @@ int main(int argc, char** argv) {
 
   eng::Application app(config);
   if (!app.Init(eng::CreateBackend(config))) return 1;
-  if (!GameApp::Setup(app)) return 1;
+  if (!GameApp::Setup(app, game)) return 1;
   // Pictures show a player who has been through the first-race hints: the hint pauses the
   // race at the first bend and would hold the car there.
   GameUser::Instance().guideStep = std::max(GameUser::Instance().guideStep, 2);

@@ -1,4 +1,4 @@
-#include "engine/app/DemoScene.h"
+#include "tools/enginedemo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UiDraw.h"
 
-namespace eng {
+namespace enginedemo {
+
+using namespace eng;
 
 namespace {
 
@@ -229,4 +231,4 @@ bool BuildDemoScene() {
   return true;
 }
 
-}  // namespace eng
+}  // namespace enginedemo

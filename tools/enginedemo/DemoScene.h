@@ -1,11 +1,11 @@
 #pragma once
-// The drawing demo (--demo): a road ring with drifting cars laying tyre trails and smoke,
+// The drawing demo: a road ring with drifting cars laying tyre trails and smoke,
 // the car art, world text and the UI primitives (fills, clipping, text in the game's
 // languages). A tool for checking the renderer by eye; the game never uses it.
 
-namespace eng {
+namespace enginedemo {
 
 /// Builds the demo into the current scene. False when it cannot be built.
 bool BuildDemoScene();
 
-}  // namespace eng
+}  // namespace enginedemo

@@ -1,0 +1,71 @@
+// The game's command-line options, parsed through the engine's table as the program does.
+
+#include <gtest/gtest.h>
+
+#include "engine/app/CommandLine.h"
+#include "game/GameOptions.h"
+
+namespace {
+
+struct Parsed {
+  eng::ParseResult result;
+  GameOptions game;
+};
+
+Parsed Parse(const std::vector<std::string>& args) {
+  eng::CommandLine cli;
+  Parsed p;
+  GameOptions::Register(cli, p.game);
+  p.result = cli.Parse(args);
+  return p;
+}
+
+}  // namespace
+
+TEST(GameOptions, ReadsTheRaceAndToolOptionsAlongsideTheEngines) {
+  auto p = Parse({"--headless", "--mode", "level", "--level", "3", "--autoplay", "--seed", "7"});
+  ASSERT_TRUE(p.result.ok) << p.result.error;
+  EXPECT_TRUE(p.result.config.headless);
+  EXPECT_EQ(p.result.config.seed, 7u);
+  EXPECT_EQ(p.game.mode, "level");
+  EXPECT_EQ(p.game.level, 3);
+  EXPECT_TRUE(p.game.autoplay);
+  EXPECT_FALSE(p.game.listTrack);
+
+  auto t = Parse({"--list-track", "12345", "60", "--follow-order"});
+  ASSERT_TRUE(t.result.ok) << t.result.error;
+  EXPECT_TRUE(t.game.listTrack);
+  EXPECT_EQ(t.game.listTrackSeed, 12345u);
+  EXPECT_EQ(t.game.listTrackCount, 60);
+  EXPECT_TRUE(t.game.followOrder);
+  EXPECT_EQ(Parse({"--list-track", "-5", "2"}).game.listTrackSeed, static_cast<uint32_t>(-5));
+}
+
+TEST(GameOptions, RejectsBadValuesWithTheirMessages) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+      {{"--mode", "race"}, "--mode is level or endless"},
+      {{"--mode"}, "--mode is level or endless"},
+      {{"--level", "-1"}, "--level needs a level index >= 0"},
+      {{"--level", "x"}, "--level needs a level index >= 0"},
+      {{"--list-track", "1"}, "--list-track needs SEED COUNT"},
+      {{"--list-track", "1", "-2"}, "--list-track needs SEED COUNT"},
+      {{"--list-track", "a", "2"}, "--list-track needs SEED COUNT"},
+  };
+  for (const auto& [args, message] : bad) {
+    auto p = Parse(args);
+    EXPECT_FALSE(p.result.ok) << args[0];
+    EXPECT_EQ(p.result.error, message) << args[0];
+  }
+}
+
+TEST(GameOptions, HelpListsTheEngineAndTheGameOptions) {
+  eng::CommandLine cli;
+  GameOptions game;
+  GameOptions::Register(cli, game);
+  std::string usage = cli.Usage();
+  for (const char* option : {"--headless", "--frames N", "--fixed-dt S", "--seed S", "--mode level|endless",
+                             "--level K", "--autoplay", "--screenshot FILE", "--screenshot-at N",
+                             "--report FILE|-", "--data-dir DIR", "--lang CODE", "--list-track SEED COUNT",
+                             "--follow-order", "--window WxH", "--help"})
+    EXPECT_NE(usage.find("  " + std::string(option) + " "), std::string::npos) << option;
+}
