@@ -1,11 +1,50 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds a release build and starts the game.
 # Arguments go to the game: ./play.sh --headless --frames 10 --report -
+# Set-up and build messages go to stderr, so the game's stdout (a --report -) stays clean.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+BUILD_DIR=build/release
+GAME="$BUILD_DIR/zorvan"
+JOBS="${ZORVAN_JOBS:-$(nproc)}"
+
+for a in "$@"; do
+  if [ "$a" = "--help" ] || [ "$a" = "-h" ]; then
+    cat <<EOF
+usage: ./play.sh [game options]
+Installs the Debian packages that are missing (as root, through sudo, or by telling you the
+command to run as root), builds the game into $BUILD_DIR and starts it with the options given.
+The first run builds for a couple of minutes; later runs start at once.
+Set ZORVAN_JOBS to limit the build's parallel jobs (default: the number of cores).
+
+EOF
+    if [ -x "$GAME" ]; then
+      exec "$GAME" --help
+    fi
+    echo "The game's own options are listed in README.md, and by '$GAME --help' once it is built."
+    exit 0
+  fi
+done
+
 bash cmake/setup.sh
-mkdir -p build
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZORVAN_TESTS=OFF -DZORVAN_BENCH=OFF > build/release.log 2>&1 || { cat build/release.log; exit 1; }
-cmake --build build/release -j"$(nproc)" --target zorvan >> build/release.log 2>&1 || { tail -50 build/release.log; exit 1; }
-rm -f build/release.log
-exec ./build/release/zorvan "$@"
+
+say() { echo "play.sh: $*" >&2; }
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  say "configuring a release build in $BUILD_DIR"
+  if ! cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DZORVAN_TESTS=OFF -DZORVAN_BENCH=OFF >&2; then
+    say "configuring failed (the messages above say why); remove $BUILD_DIR to start over"
+    exit 1
+  fi
+  say "building the game and rendering its sounds (about 2 minutes the first time, with $JOBS jobs)"
+else
+  say "bringing the build in $BUILD_DIR up to date"
+fi
+# CMake's own progress lines, less the ones that only say a target is already built.
+if ! cmake --build "$BUILD_DIR" -j"$JOBS" --target zorvan 2>&1 |
+    sed -u -e '/Built target/d' -e '/Consolidate compiler generated/d' >&2; then
+  say "the build failed (the messages above say why)"
+  exit 1
+fi
+say "starting $GAME $*"
+exec "$GAME" "$@"

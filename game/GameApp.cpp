@@ -8,11 +8,13 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
+#include "engine/resources/AssetRoots.h"
 #include "engine/resources/Resources.h"
 #include "game/bridge/DesktopHost.h"
 #include "game/bridge/HostPlugin.h"
 #include "game/bridge/PellixAdsInstance.h"
 #include "game/bridge/PellixNativeInstance.h"
+#include "game/input/DesktopControls.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/AutoDriver.h"
 #include "game/race/GameDrift.h"
@@ -25,6 +27,7 @@
 
 namespace {
 constexpr const char* RACE_WORLD = "prefabs/race/world";
+constexpr const char* WINDOW_ICON = "icons/zorvan";
 }
 
 bool GameApp::RunTool(const GameOptions& options, int& exitCode) {
@@ -40,7 +43,15 @@ bool GameApp::RunTool(const GameOptions& options, int& exitCode) {
 bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
   const eng::AppConfig& c = app.config();
 
+  if (eng::Resources::Roots().empty()) {
+    std::fprintf(stderr, "zorvan: the game's assets are missing: looked for %s\n",
+                 eng::AssetRoots::Searched(eng::AssetRoots::ProgramDir()).c_str());
+    return false;
+  }
   if (!c.dataDir.empty()) eng::Paths::SetDataDir(c.dataDir);
+  if (app.backend()) {
+    if (auto icon = eng::Resources::Locate(WINDOW_ICON, {".svg", ".png"})) app.backend()->SetIcon(*icon);
+  }
   // On the desktop the native services are answered by the desktop host; --lang stands in
   // for the language the phone would report.
   HostPlugin::Install(std::make_unique<DesktopHost>(c.lang));
@@ -85,6 +96,7 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
   }
 
   scene.CreateObject("GamePanel")->AddComponent<GamePanel>();
+  scene.CreateObject("DesktopControls")->AddComponent<DesktopControls>();
   // The driver's finger goes down before the race driver reads the touches of the frame.
   if (options.autoplay) scene.CreateObject("AutoDriver")->AddComponent<AutoDriver>();
   if (!eng::Resources::Instantiate(RACE_WORLD)) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/app/RunReport.h"
+#include "engine/audio/AlsaMessages.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -39,6 +40,7 @@ bool Application::Init(std::unique_ptr<Backend> backend) {
   if (backend_ && !backend_->Init(config_)) return false;
   // Headless runs keep time on the silent output; a window gets the sound device (or, with
   // none, SDL's dummy driver), so the game starts either way.
+  AlsaMessages::SetQuiet(true);
   Audio::Init(config_.headless);
   return true;
 }

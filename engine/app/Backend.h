@@ -22,6 +22,9 @@ class Backend {
   virtual double NowSeconds() = 0;
   /// Windowed backends pace to the display; headless returns at once.
   virtual void EndFrame() {}
+  /// The window's icon, from a PNG or SVG file; false (with a message) when it cannot be read.
+  /// Backends without a window have no icon and take none.
+  virtual bool SetIcon(const std::string& /*imageFile*/) { return true; }
 };
 
 }  // namespace eng

@@ -12,6 +12,13 @@ size_t KeyIndex(Key k) {
   size_t i = static_cast<size_t>(k);
   return i < static_cast<size_t>(Key::COUNT) ? i : 0;
 }
+size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
+bool ValidPad(PadButton b) { return PadIndex(b) < static_cast<size_t>(PadButton::COUNT); }
+
+// Bits of the emulated hold's sources.
+constexpr unsigned HOLD_SPACE = 1u << 0;
+constexpr unsigned HoldBit(PadButton b) { return 1u << (1 + static_cast<unsigned>(b)); }
+bool HoldsLikeAFinger(PadButton b) { return b == PadButton::A || b == PadButton::X || b == PadButton::Y; }
 }  // namespace
 
 Input::Finger* Input::FindFinger(int fingerId) {
@@ -63,6 +70,8 @@ void Input::BeginFrame() {
   }
   for (Button& b : s_.mouse) AgeButton(b);
   for (Button& b : s_.keys) AgeButton(b);
+  for (Button& b : s_.pad) AgeButton(b);
+  AgeButton(s_.hold);
   s_.mouseDelta = {};
   RebuildTouches();
   // Injected events arrive now, as if polled in this frame.
@@ -74,6 +83,7 @@ void Input::BeginFrame() {
       case Injected::Kind::MouseMove: OnMouseMove(e.pos.x, e.pos.y); break;
       case Injected::Kind::MouseButton: OnMouseButton(e.id, e.down, e.pos.x, e.pos.y); break;
       case Injected::Kind::Key: OnKey(static_cast<Key>(e.id), e.down); break;
+      case Injected::Kind::Pad: OnPadButton(static_cast<PadButton>(e.id), e.down); break;
     }
   }
   batch.clear();
@@ -91,6 +101,10 @@ void Input::InjectMouseButton(int button, bool down, Vec2 pos) {
 }
 void Input::InjectKey(Key key, bool down) {
   s_.injected.push_back({Injected::Kind::Key, static_cast<int>(key), TouchPhase::Began, down, {}});
+}
+
+void Input::InjectPadButton(PadButton button, bool down) {
+  s_.injected.push_back({Injected::Kind::Pad, static_cast<int>(button), TouchPhase::Began, down, {}});
 }
 
 void Input::SetScreenSize(int width, int height) {
@@ -155,7 +169,22 @@ void Input::OnMouseButton(int button, bool down, float x, float y) {
 void Input::OnKey(Key key, bool down) {
   if (key == Key::Unknown || key == Key::COUNT) return;
   PressButton(s_.keys[KeyIndex(key)], down);
+  if (key == Key::Space) SetHoldSource(HOLD_SPACE, down);
   RebuildTouches();
+}
+
+void Input::OnPadButton(PadButton button, bool down) {
+  if (!ValidPad(button)) return;
+  PressButton(s_.pad[PadIndex(button)], down);
+  if (HoldsLikeAFinger(button)) SetHoldSource(HoldBit(button), down);
+  RebuildTouches();
+}
+
+void Input::SetHoldSource(unsigned bit, bool down) {
+  unsigned before = s_.holdSources;
+  s_.holdSources = down ? (before | bit) : (before & ~bit);
+  if (before == 0 && s_.holdSources != 0) PressButton(s_.hold, true);
+  else if (before != 0 && s_.holdSources == 0) PressButton(s_.hold, false);
 }
 
 void Input::Reset() {
@@ -184,7 +213,7 @@ void Input::RebuildTouches() {
   };
   emulate(s_.mouse[0], 0, s_.mousePos, s_.mouseDelta);
   Vec2 centre{static_cast<float>(s_.width) * 0.5f, static_cast<float>(s_.height) * 0.5f};
-  emulate(s_.keys[KeyIndex(Key::Space)], KEY_FINGER_ID, centre, {});
+  emulate(s_.hold, KEY_FINGER_ID, centre, {});
 }
 
 int Input::touchCount() { return static_cast<int>(s_.touches.size()); }
@@ -213,7 +242,21 @@ Vec2 Input::mousePosition() { return s_.mousePos; }
 bool Input::GetKey(Key key) { return key != Key::Unknown && s_.keys[KeyIndex(key)].held; }
 bool Input::GetKeyDown(Key key) { return key != Key::Unknown && s_.keys[KeyIndex(key)].down; }
 bool Input::GetKeyUp(Key key) { return key != Key::Unknown && s_.keys[KeyIndex(key)].up; }
-bool Input::backKeyDown() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::AppBack); }
+bool Input::backKeyDown() { return actionDown(Action::Back); }
+
+bool Input::actionDown(Action action) {
+  switch (action) {
+    case Action::Back:
+      return GetKeyDown(Key::Escape) || GetKeyDown(Key::AppBack) || GetPadButtonDown(PadButton::B);
+    case Action::Pause: return GetKeyDown(Key::P) || GetPadButtonDown(PadButton::Start);
+    case Action::ToggleSound: return GetKeyDown(Key::M);
+    case Action::Fullscreen: return GetKeyDown(Key::F11);
+  }
+  return false;
+}
+
+bool Input::GetPadButton(PadButton button) { return ValidPad(button) && s_.pad[PadIndex(button)].held; }
+bool Input::GetPadButtonDown(PadButton button) { return ValidPad(button) && s_.pad[PadIndex(button)].down; }
 
 int Input::screenWidth() { return s_.width; }
 int Input::screenHeight() { return s_.height; }

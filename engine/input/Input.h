@@ -11,7 +11,8 @@
 // Positions are screen pixels with y pointing down, as the platform reports them.
 // While no real finger touches the screen, the left mouse button appears as finger 0 and a
 // held Space key as finger KEY_FINGER_ID at the screen centre, so game code that only reads
-// touches plays with the mouse or the keyboard on the desktop. A press and a release that
+// touches plays with the mouse, the keyboard or a game controller on the desktop (Space and
+// the controller's A, X and Y buttons all hold the same emulated finger). A press and a release that
 // arrive within one frame are both seen: Began in that frame, Ended in the next.
 //
 // Backends: SDL also turns touches into synthetic mouse events (which == SDL_TOUCH_MOUSEID);
@@ -56,6 +57,22 @@ enum class Key : uint8_t {
   COUNT
 };
 
+/// Buttons of a game controller, by position (SDL's game-controller layout: A is the bottom
+/// face button, B the right one).
+enum class PadButton : uint8_t {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight,
+  COUNT
+};
+
+/// What the desktop's keys and a game controller ask of the game, beside holding:
+///   Back        Escape, the platform back button, controller B
+///   Pause       P, controller Start
+///   ToggleSound M (the stored sound switch)
+///   Fullscreen  F11 (the window backend acts on it)
+/// Holding, like a finger: Space and controller A, X and Y.
+enum class Action : uint8_t { Back, Pause, ToggleSound, Fullscreen };
+
 class Input final {
  public:
   /// Finger id of the touch that a held Space key produces.
@@ -73,6 +90,8 @@ class Input final {
   /// button 0 left, 1 right, 2 middle.
   static void OnMouseButton(int button, bool down, float x, float y);
   static void OnKey(Key key, bool down);
+  /// A game controller's button (the backend merges every connected controller).
+  static void OnPadButton(PadButton button, bool down);
   /// Forgets every touch, button and key (tests; focus loss).
   static void Reset();
 
@@ -81,6 +100,7 @@ class Input final {
   static void InjectMouseMove(Vec2 pos);
   static void InjectMouseButton(int button, bool down, Vec2 pos);
   static void InjectKey(Key key, bool down);
+  static void InjectPadButton(PadButton button, bool down);
 
   // ---- queries (game code) ----
   /// Touches of this frame: real fingers in the order they landed, or else the emulated
@@ -99,8 +119,13 @@ class Input final {
   static bool GetKey(Key key);
   static bool GetKeyDown(Key key);
   static bool GetKeyUp(Key key);
-  /// The back key went down this frame (Escape or the platform back button).
+  /// The back key went down this frame (Escape, the platform back button, controller B).
   static bool backKeyDown();
+  /// One of the action's keys or buttons went down this frame.
+  static bool actionDown(Action action);
+
+  static bool GetPadButton(PadButton button);
+  static bool GetPadButtonDown(PadButton button);
 
   static int screenWidth();
   static int screenHeight();
@@ -133,9 +158,10 @@ class Input final {
   static void AgeButton(Button& b);
   static void PressButton(Button& b, bool down);
   static void RebuildTouches();
+  static void SetHoldSource(unsigned bit, bool down);
 
   struct Injected {
-    enum class Kind : uint8_t { Touch, MouseMove, MouseButton, Key } kind;
+    enum class Kind : uint8_t { Touch, MouseMove, MouseButton, Key, Pad } kind;
     int id;  // finger id, button or key
     TouchPhase phase;
     bool down;
@@ -147,6 +173,11 @@ class Input final {
     std::array<Button, 3> mouse{};
     Vec2 mousePos, mouseDelta;
     std::array<Button, static_cast<size_t>(Key::COUNT)> keys{};
+    std::array<Button, static_cast<size_t>(PadButton::COUNT)> pad{};
+    /// The hold that Space and the controller's face buttons make together: held while any
+    /// of them is (`holdSources`, a bit per source).
+    Button hold;
+    unsigned holdSources = 0;
     int width = 720, height = 1280;
     PointerOverUI overUI;
     std::vector<Touch> touches;  // this frame's view, rebuilt on every change

@@ -10,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/AssetRoots.h"
 #include "engine/resources/Fields.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,7 @@ namespace eng {
 namespace {
 
 struct State {
-  std::vector<std::string> roots{ZORVAN_ASSET_DIR, ZORVAN_GEN_ASSET_DIR};
+  std::vector<std::string> roots = AssetRoots::Find(AssetRoots::ProgramDir());
   std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> templates;
   std::map<std::string, Resources::Expander, std::less<>> expanders;
   std::string lastError;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/bridge/HostPlugin.h"
+#include "game/bridge/BridgeLog.h"
 #include "game/bridge/BridgeText.h"
 
 PellixAds* PellixAds::receiver = nullptr;
@@ -13,10 +14,9 @@ std::string PellixAds::invokeAds(int32_t type, const std::string& msg) {
   HostPlugin& host = HostPlugin::Current();
   if (!host.present()) return {};
   std::string ret = host._invokeAds(type, msg);
-  // stderr: stdout may carry the run's JSON report.
   static std::string line;  // kept: the settings poll logs every few seconds
   MakeBridgeLogLine(line, LOG_PREFIX, ret);
-  std::fputs(line.c_str(), stderr);
+  BridgeLog::Write(line);
   return ret;
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/bridge/BridgeLog.h"
 #include "game/bridge/BridgeText.h"
 #include "game/bridge/HostPlugin.h"
 
@@ -29,7 +30,7 @@ std::string PellixNative::invokeNative(int32_t type, const std::string& msg) {
   std::string ret = host._invokeNative(type, msg);
   static std::string line;  // kept: the settings poll logs every few seconds
   MakeBridgeLogLine(line, LOG_PREFIX, ret);
-  std::fputs(line.c_str(), stderr);
+  BridgeLog::Write(line);
   return ret;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
+#include "game/bridge/BridgeLog.h"
 #include "game/bridge/DesktopHost.h"
 #include "game/bridge/HostPlugin.h"
 #include "game/bridge/PellixAdsInstance.h"
@@ -59,6 +60,12 @@ class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
+    char tmpl[] = "/tmp/zorvan-bridge-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    eng::Paths::SetDataDir(dir_);
+    // The log lines on stderr as well, as with --verbose, so the tests can read them there.
+    BridgeLog::SetEcho(true);
     eng::Time::SetFixedStep(1.0f / 60.0f);
     auto h = std::make_unique<ScriptedHost>();
     host = h.get();
@@ -70,7 +77,12 @@ class BridgeTest : public ::testing::Test {
     HostPlugin::Install(nullptr);
     Platform::SetReachabilityOverride(std::nullopt);
     Platform::SetOverride(std::nullopt);
+    BridgeLog::Close();
+    BridgeLog::SetEcho(false);
+    eng::Paths::SetDataDir("");
+    std::filesystem::remove_all(dir_);
   }
+  std::string dir_;
   static void Reset() {
     eng::Scene::Current().Clear();
     eng::RoutineScheduler::Instance().Clear();
@@ -180,6 +192,33 @@ TEST_F(BridgeTest, CallbacksReachSubscribersOfTheFirstBridgeObjectOnly) {
   EXPECT_FALSE(PellixNativeInstance::alreadyCreate);
   PellixNative::DeliverCallback("4,true");  // no receiver: nothing happens
   EXPECT_NE(Spawn<PellixNativeInstance>("PellixNative")->gameObject()->destroyPending(), true);
+}
+
+TEST_F(BridgeTest, LogLinesGoToTheDataDirectoryAndToStderrOnlyWhenEchoed) {
+  BridgeLog::SetEcho(false);
+  ::testing::internal::CaptureStderr();
+  PellixAds::invokeAds(110, "first");
+  PellixNative::invokeNative(PellixNative::IN_LANGUAGE);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a player's terminal stays quiet";
+  const std::string log = dir_ + "/" + BridgeLog::FILE_NAME;
+  EXPECT_EQ(eng::Files::ReadText(log).value_or("?"),
+            "invokeAds done! ret : ads:first\ninvokeNative done! ret : native:\n");
+
+  // The next run starts the file anew and keeps this one's lines beside it.
+  BridgeLog::Close();
+  PellixAds::invokeAds(110, "second");
+  EXPECT_EQ(eng::Files::ReadText(log).value_or("?"), "invokeAds done! ret : ads:second\n");
+  EXPECT_EQ(eng::Files::ReadText(log + ".old").value_or("?"),
+            "invokeAds done! ret : ads:first\ninvokeNative done! ret : native:\n");
+
+  // A run that logs without end stops at the cap with one line that says so.
+  const std::string answer(1000, 'x');
+  for (size_t n = 0; n < BridgeLog::MAX_BYTES / 1000 + 5; ++n) PellixAds::invokeAds(110, answer);
+  std::string text = eng::Files::ReadText(log).value_or("");
+  EXPECT_LE(text.size(), BridgeLog::MAX_BYTES + 100);
+  EXPECT_GT(text.size(), BridgeLog::MAX_BYTES - 2000);
+  EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1),
+            "(log full: later lines of this run are left out)\n");
 }
 
 TEST_F(BridgeTest, RemoteSettingsAreAskedEveryFiveConnectedSecondsUntilAnAnswer) {

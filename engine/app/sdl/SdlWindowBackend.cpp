@@ -1,11 +1,15 @@
 #include "engine/app/sdl/SdlWindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/app/Application.h"
 #include "engine/app/sdl/SdlInput.h"
+#include "engine/app/sdl/WindowManagerCheck.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
@@ -16,17 +20,39 @@ namespace eng {
 
 SdlWindowBackend::~SdlWindowBackend() { Shutdown(); }
 
+bool SdlWindowBackend::ShowsAWindow(const char* driver) {
+  if (!driver) return false;
+  std::string_view d(driver);
+  if (d != "offscreen" && d != "dummy" && d != "evdev") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && std::string_view(asked).find(d) != std::string_view::npos;
+}
+
 bool SdlWindowBackend::Init(const AppConfig& config) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   // Touch screens send both touch and emulated mouse events; take touches as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Without a Wayland session, probing for one only prints libwayland's complaint about
+  // XDG_RUNTIME_DIR; X11 and the console's KMS/DRM are still tried.
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") && (!runtimeDir || !*runtimeDir))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "window: no display (%s); run with --headless\n", SDL_GetError());
+    std::fprintf(stderr, "%s (%s)\n", NO_DISPLAY_MESSAGE, SDL_GetError());
     return false;
   }
   sdlInit_ = true;
+  // With no display SDL may settle for a driver that shows nothing; a player would face a
+  // silent program that never ends. Only someone who named such a driver gets it.
+  if (!ShowsAWindow(SDL_GetCurrentVideoDriver())) {
+    std::fprintf(stderr, "%s (SDL's video driver is \"%s\")\n", NO_DISPLAY_MESSAGE, SDL_GetCurrentVideoDriver());
+    Shutdown();
+    return false;
+  }
+  // A controller is welcome, not needed.
+  padInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   int w = config.windowW > 0 ? config.windowW : 540;
   int h = config.windowH > 0 ? config.windowH : 960;
   window_ = SDL_CreateWindow("Zorvan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -82,13 +108,12 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e, bool& quit) {
     case SDL_QUIT:
       quit = true;
       break;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        return;
-      }
-      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(e.cdevice.which);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      ClosePad(e.cdevice.which);
+      return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -110,7 +135,85 @@ bool SdlWindowBackend::PollEvents() {
   Input::SetScreenSize(static_cast<int>(vp.w), static_cast<int>(vp.h));
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e, quit);
+  // Through the engine's input, so a scripted F11 toggles like a pressed one.
+  if (Input::actionDown(Action::Fullscreen)) ToggleFullscreen();
   return !quit;
+}
+
+void SdlWindowBackend::ToggleFullscreen() {
+  if (ownFullscreen_) {
+    // Back to the window as it was before.
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    ownFullscreen_ = false;
+    return;
+  }
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full && !HasWindowManager(window_)) {
+    // Nobody would answer SDL's request, yet SDL would take the window for screen-sized and
+    // draw the game zoomed into it. Move and size the window over its display instead.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0) {
+      std::fprintf(stderr, "window: fullscreen could not be entered (%s)\n", SDL_GetError());
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    ownFullscreen_ = true;
+    return;
+  }
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    std::fprintf(stderr, "window: fullscreen could not be %s (%s)\n", full ? "left" : "entered", SDL_GetError());
+}
+
+void SdlWindowBackend::OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    std::fprintf(stderr, "window: controller %d could not be opened (%s)\n", deviceIndex, SDL_GetError());
+    return;
+  }
+  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  for (SDL_GameController* open : pads_)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) == id) {
+      SDL_GameControllerClose(pad);  // the same controller announced twice
+      return;
+    }
+  pads_.push_back(pad);
+}
+
+void SdlWindowBackend::ClosePad(int instanceId) {
+  for (size_t i = 0; i < pads_.size(); ++i) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) != instanceId) continue;
+    SDL_GameControllerClose(pads_[i]);
+    pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));
+    // Its held buttons never send their release.
+    for (int b = 0; b < static_cast<int>(PadButton::COUNT); ++b)
+      Input::OnPadButton(static_cast<PadButton>(b), false);
+    return;
+  }
+}
+
+bool SdlWindowBackend::SetIcon(const std::string& imageFile) {
+  if (!window_) return false;
+  SDL_RWops* rw = SDL_RWFromFile(imageFile.c_str(), "rb");
+  SDL_Surface* icon = nullptr;
+  if (rw) {
+    bool svg = imageFile.size() > 4 && imageFile.compare(imageFile.size() - 4, 4, ".svg") == 0;
+    icon = svg ? IMG_LoadSizedSVG_RW(rw, ICON_PIXELS, ICON_PIXELS) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+  }
+  if (!icon) {
+    std::fprintf(stderr, "window: icon %s could not be read (%s)\n", imageFile.c_str(), IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 void SdlWindowBackend::EndFrame() {
@@ -127,6 +230,10 @@ void SdlWindowBackend::EndFrame() {
 }
 
 void SdlWindowBackend::Shutdown() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  pads_.clear();
+  if (padInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  padInit_ = false;
   ShutdownDrawing();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;

@@ -1,0 +1,24 @@
+#pragma once
+// The desktop's keys beside the finger, as the engine's input reports them (keyboard and
+// game controller alike): Pause (P, Start) pauses a running race and resumes the race it
+// paused; ToggleSound (M) turns the stored sound switch over, as the settings' switch does.
+// Holding (Space, controller A/X/Y) is a finger already, and Back (Escape, controller B)
+// goes to the back-key listener; neither is handled here. Lives on its own scene object.
+
+#include "engine/core/Component.h"
+
+class DesktopControls final : public eng::Component {
+ public:
+  /// What Pause does now: pause a running race (not during a countdown or after the end),
+  /// or resume, through the race's countdown, the race it paused.
+  void PauseOrResume();
+  /// Turns the stored sound switch over.
+  static void ToggleSound();
+  /// The race stands still because of the Pause key.
+  bool pausedByKey() const { return paused_; }
+
+  void Update() override;
+
+ private:
+  bool paused_ = false;
+};
