@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include "engine/app/sdl/SdlInput.h"
 #include "engine/input/Input.h"
 
 using namespace eng;
@@ -117,6 +120,55 @@ TEST_F(InputBindingsTest, SpaceAndTheFaceButtonsHoldOneFingerTogether) {
   EXPECT_EQ(Hold(), "began");
   Input::BeginFrame();
   EXPECT_EQ(Hold(), "ended");
+}
+
+// What the window backend receives from SDL, through its own translation.
+TEST_F(InputBindingsTest, SdlKeysAndControllerButtonsReachTheActions) {
+  auto key = [](SDL_Keycode k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    return e;
+  };
+  auto pad = [](Uint8 b, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = b;
+    return e;
+  };
+  struct Case {
+    const char* name;
+    SDL_Event down, up;
+    std::vector<Action> actions;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"Escape", key(SDLK_ESCAPE, true), key(SDLK_ESCAPE, false), {Action::Back}, false},
+      {"Android back", key(SDLK_AC_BACK, true), key(SDLK_AC_BACK, false), {Action::Back}, false},
+      {"P", key(SDLK_p, true), key(SDLK_p, false), {Action::Pause}, false},
+      {"M", key(SDLK_m, true), key(SDLK_m, false), {Action::ToggleSound}, false},
+      {"F11", key(SDLK_F11, true), key(SDLK_F11, false), {Action::Fullscreen}, false},
+      {"Space", key(SDLK_SPACE, true), key(SDLK_SPACE, false), {}, true},
+      {"pad A", pad(SDL_CONTROLLER_BUTTON_A, true), pad(SDL_CONTROLLER_BUTTON_A, false), {}, true},
+      {"pad X", pad(SDL_CONTROLLER_BUTTON_X, true), pad(SDL_CONTROLLER_BUTTON_X, false), {}, true},
+      {"pad Y", pad(SDL_CONTROLLER_BUTTON_Y, true), pad(SDL_CONTROLLER_BUTTON_Y, false), {}, true},
+      {"pad B", pad(SDL_CONTROLLER_BUTTON_B, true), pad(SDL_CONTROLLER_BUTTON_B, false), {Action::Back}, false},
+      {"pad Start", pad(SDL_CONTROLLER_BUTTON_START, true), pad(SDL_CONTROLLER_BUTTON_START, false),
+       {Action::Pause}, false},
+      {"pad shoulder", pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true),
+       pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false), {}, false},
+  };
+  auto same = [](float x, float y) { return Vec2{x, y}; };
+  for (const Case& c : cases) {
+    Input::Reset();
+    Input::BeginFrame();
+    SdlInput::Translate(c.down, same, 400, 800);
+    EXPECT_EQ(ActionsDown(), c.actions) << c.name;
+    EXPECT_EQ(Hold(), c.holds ? "began" : "") << c.name;
+    Input::BeginFrame();
+    SdlInput::Translate(c.up, same, 400, 800);
+    EXPECT_EQ(Hold(), c.holds ? "ended" : "") << c.name;
+  }
 }
 
 TEST_F(InputBindingsTest, FocusLossDropsAHeldControllerButton) {
