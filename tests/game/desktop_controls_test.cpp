@@ -6,6 +6,7 @@
 #include "engine/app/AppConfig.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "game/GameOptions.h"
 #include "game/audio/AudioSystem.h"
 #include "game/persistence/Storage.h"
 #include "game/race/GameDrift.h"
@@ -15,9 +16,14 @@
 
 namespace {
 
-eng::AppConfig Endless() {
+GameOptions Endless() {
+  GameOptions game;
+  game.mode = "endless";
+  return game;
+}
+
+eng::AppConfig Seeded() {
   eng::AppConfig c;
-  c.mode = "endless";
   c.seed = 41u;
   return c;
 }
@@ -35,7 +41,7 @@ void Press(RaceHarness& h, eng::Key key) {
 }
 
 TEST(DesktopControls, PauseHoldsTheRaceAndResumesItThroughTheCountdown) {
-  RaceHarness h(Endless());
+  RaceHarness h(Endless(), Seeded());
   ASSERT_TRUE(h.ok());
   ASSERT_TRUE(h.Until([] { return GameDrift::main && GameDrift::main->status == GameDrift::RUN; }, 600));
   // Not during the start's countdown tail: wait until the HUD takes a pause.
@@ -66,7 +72,7 @@ TEST(DesktopControls, PauseHoldsTheRaceAndResumesItThroughTheCountdown) {
 }
 
 TEST(DesktopControls, SoundKeyTurnsTheStoredSwitchOver) {
-  RaceHarness h(Endless());
+  RaceHarness h(Endless(), Seeded());
   ASSERT_TRUE(h.ok());
   AudioSystem::isSound = true;
   Press(h, eng::Key::M);
