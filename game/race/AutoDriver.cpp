@@ -9,7 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/race/GameDrift.h"
 #include "game/road/LoadWidget.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 #include "game/vehicles/AE86Widget.h"
 #include "game/vehicles/TowingWidget.h"
 

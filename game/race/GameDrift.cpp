@@ -19,7 +19,7 @@
 #include "game/input/TouchBase.h"
 #include "game/persistence/GameUser.h"
 #include "game/road/LoadWidget.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 #include "game/track/Cars.h"
 #include "game/track/Levels.h"
 #include "game/track/Res.h"

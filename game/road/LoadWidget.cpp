@@ -10,7 +10,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/resources/Fields.h"
 #include "game/race/WidgetTweens.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 #include "game/vehicles/TowingWidget.h"
 
 ZORVAN_COMPONENT(LoadWidget);

@@ -1,6 +1,6 @@
 #include "game/track/Segments.h"
 
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 
 const std::array<std::string, Segments::TOTAL_LEVEL_NUM> Segments::segHeads = {
     "prefabs/segments/body0/n/seg_0_",    "prefabs/segments/body1/n/seg_1_",

@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Fields.h"
 #include "game/race/GameDrift.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 #include "game/vehicles/AE86Widget.h"
 #include "game/vehicles/TowingWidget.h"
 

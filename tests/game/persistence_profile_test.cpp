@@ -16,7 +16,7 @@
 #include "game/persistence/GameUser.h"
 #include "game/persistence/Storage.h"
 #include "game/race/InitScript.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 #include "game/track/Levels.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "game/track/Segments.h"
 #include "game/track/SubtractiveRandom.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 
 namespace {
 

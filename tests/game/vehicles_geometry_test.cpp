@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/road/Bezier.h"
 #include "game/road/LoadWidget.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 #include "game/vehicles/AngleFollow.h"
 #include "game/vehicles/TowingWidget.h"
 

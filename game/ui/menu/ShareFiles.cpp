@@ -10,7 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScreenCapture.h"
 #include "game/bridge/PellixNative.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 #include "game/ui/framework/LocalKeys.h"
 #include "game/ui/framework/Localization.h"
 

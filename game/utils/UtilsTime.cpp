@@ -1,4 +1,4 @@
-// The time, path and screen members of `utils`; its geometry members live beside the road.
+// The time, path and screen members of `utils`; its geometry is in utils.cpp.
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 
 int32_t utils::CurrentSeconds() {
   // The profile and the daily reward keep 32-bit stamps; they wrap in 2038 like every such

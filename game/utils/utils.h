@@ -1,5 +1,6 @@
 #pragma once
-// Small static geometry helpers used by the cars, ropes and road pieces. Angles are degrees
+// The game's small static helpers (geometry for the cars, ropes and road pieces; the seeded
+// draw; time, paths and tall screens), one class in game/utils/. Angles are degrees
 // counter-clockwise from +x; headings that are normalised lie in [0, 360).
 
 #include <cstdint>
@@ -37,7 +38,7 @@ class utils final {
   /// A value in [23, 16777215) not returned before since the last setRandomSeed.
   static int32_t getRandomBySeed();
 
-  // Time, paths and tall screens (defined in game/persistence/UtilsTime.cpp).
+  // Time, paths and tall screens (defined in UtilsTime.cpp).
   /// Whole seconds since 1970-01-01 00:00:00 UTC from the engine's UTC clock.
   static int32_t CurrentSeconds();
   /// On phones the persistent data directory (abPath ignored); elsewhere the data directory

@@ -1,5 +1,5 @@
 // The seeded draw of utils (the rest of utils is in utils.cpp and UtilsTime.cpp).
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 
 int32_t utils::randomSend = 0;
 std::unique_ptr<SubtractiveRandom> utils::nowRand;

@@ -1,4 +1,4 @@
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 
 #include <cmath>
 
