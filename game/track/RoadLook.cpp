@@ -157,9 +157,9 @@ json RoadLook::BridgeParts(float length, float width) {
     parts.push_back(std::move(rail));
   }
   // The raised road throws a soft shadow over the road passing under it and the ground beside
-  // it. Drawn between the two levels; it stops short of the ends, where the road comes down.
-  float shadowLength = std::max(0.8f, length - 1.6f);
+  // it, drawn between the two levels. It covers the deck and its rails and fades just past
+  // them; along the road it fades out toward the ends, where the road comes down.
   parts.push_back(Node("shadow", 0, length * 0.5f, BRIDGE_SHADOW_Z,
-                       json::array({Sprite("sprites/road/bridge_shadow.svg", width + 1.6f, shadowLength)})));
+                       json::array({Sprite("sprites/road/bridge_shadow.svg", width + 0.9f, length)})));
   return parts;
 }

@@ -32,8 +32,10 @@ class RoadLook final {
   static constexpr float MARK_Z = 0.12f;
   static constexpr float PICKUP_Z = 0.05f;
   static constexpr float ABOVE_CARS_Z = -0.3f;
-  /// Length of road one repeat of the surface texture covers.
+  /// Length of road one repeat of the surface texture covers. Ice shows its cracks plainly,
+  /// so its picture runs three times as long before it repeats.
   static constexpr float TILE_LENGTH = 2.4f;
+  static constexpr float TileLength(Surface s) { return s == Surface::ICE ? TILE_LENGTH * 3.0f : TILE_LENGTH; }
 
   /// The "imgLoads" container of a piece, in the piece's frame: a MeshRenderer with the
   /// surface texture and the RoadMesh that builds its strip.

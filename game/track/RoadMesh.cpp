@@ -28,7 +28,7 @@ void ArcPoint(const RoadLook::PieceLook& a, float t, float off, float& x, float&
 
 RoadMesh::Mesh RoadMesh::Build(const RoadLook::PieceLook& look) {
   Mesh m;
-  const float tile = RoadLook::TILE_LENGTH;
+  const float tile = RoadLook::TileLength(look.surface);
   const float len = look.straight ? look.length : look.radius * look.degrees * DEG;
   // The picture repeats every tile along the road; split the piece where a repeat starts so
   // that every part maps into one copy of it.

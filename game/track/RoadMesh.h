@@ -1,7 +1,7 @@
 #pragma once
 // Builds the road surface of one road piece into the MeshRenderer on its object: a strip
 // along the centre line (straight or arc, possibly narrowing), textured with the surface's
-// cross-section picture repeated every RoadLook::TILE_LENGTH along the road. Segment
+// cross-section picture repeated every RoadLook::TileLength along the road. Segment
 // templates carry only the piece's shape; the triangles are made when the object wakes.
 
 #include <vector>

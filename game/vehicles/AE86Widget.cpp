@@ -149,6 +149,7 @@ void AE86Widget::ReviveSelf() {
     if (auto* sr = selectGo->GetComponent<eng::SpriteRenderer>()) sr->color = eng::Color::White();
 
   UpdatePosition({anchPos.x, anchPos.y, l->carBeLow ? 0.2f : 0.0f}, true);
+  PlaceMarker(l->carBeLow);
   mHeadRot = 0.0f;
   if (carTran) carTran->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
   PlaceBody();
@@ -214,3 +215,17 @@ void AE86Widget::SetBodyColor(eng::Color c) {
 }
 
 void AE86Widget::StopTweens() { WidgetTweens::StopAll(gameObject()); }
+
+void AE86Widget::PlaceMarker(bool below) {
+  if (!selectGo) return;
+  eng::Transform& t = selectGo->transform();
+  eng::Vec3 p = t.localPosition();
+  if (!markerZKnown_) {
+    markerZ_ = p.z;
+    markerZKnown_ = true;
+  }
+  // A car below sits at depth 0.2 and the bridge deck at 0.15: the marker comes up past it.
+  constexpr float OVER_BRIDGE = -0.1f;
+  p.z = below ? OVER_BRIDGE : markerZ_;
+  t.SetLocalPosition(p);
+}

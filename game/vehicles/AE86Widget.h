@@ -107,6 +107,11 @@ class AE86Widget final : public Widget {
   void Read(const eng::Fields& f) override;
 
  private:
+  /// On a road that passes under a bridge the player's marker is drawn over the bridge deck,
+  /// so the player never loses sight of where the car is; elsewhere it lies under the car.
+  void PlaceMarker(bool below);
+  float markerZ_ = 0.0f;
+  bool markerZKnown_ = false;
   eng::Vec3 FreeRunStep(float tim);
   eng::Vec3 DriftStep(float tim);
   void PlaceBody();

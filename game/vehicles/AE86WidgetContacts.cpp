@@ -62,6 +62,7 @@ void AE86Widget::OnTriggerEnter2D(eng::Collider2D* other) {
       }
       eng::Vec3 p = transform().position();
       UpdatePosition({p.x, p.y, l->carBeLow ? 0.2f : 0.0f});
+      PlaceMarker(l->carBeLow);
       if (byControl) {
         AiCheckIn();
         return;

@@ -516,11 +516,49 @@ def make_car(code, fn):
 
 def make_shadow(code):
     """Soft contact shadow: stacked rounded rectangles of falling opacity (no blur filter)."""
+    if code in SHAPED_SHADOW:
+        return make_shaped_shadow(code)
     y0, y1, hw = FOOTPRINT[code]
     s = Svg(PX_W + 24, PX_H + 24, W + 24, H + 24)  # 12 units of bleed around the car
     for i, (grow, op) in enumerate(((10, 0.10), (7, 0.12), (4, 0.16), (1.5, 0.22))):
         s.rect(12 + 50 - hw - grow, 12 + y0 - grow, (hw + grow) * 2, (y1 - y0) + grow * 2, rx=16 + grow,
                fill='#000000', fill_opacity=op)
+    return s
+
+
+# Open-wheel cars cast the shadow of their parts, not of a box: the body's profile, the wings
+# and each wheel (rects as x, y, w, h in the up layout; the profile as for body()).
+SHAPED_SHADOW = {
+    'FORMULA': {
+        'profile': [(10, 0), (12, 5), (30, 7), (60, 10), (80, 15), (92, 28), (110, 30), (136, 28), (150, 18),
+                    (172, 11), (182, 8), (184, 0)],
+        'rects': [(8, 7, 84, 11), (14, 175, 72, 14),
+                  (50 - 37 - 7.5, 40 - 13, 15, 26), (50 + 37 - 7.5, 40 - 13, 15, 26),
+                  (50 - 37 - 9.5, 152 - 16, 19, 32), (50 + 37 - 9.5, 152 - 16, 19, 32)],
+    },
+    'BUGGY': {
+        'profile': [(10, 0), (10, 14), (14, 20), (40, 22), (70, 26), (104, 30), (150, 28), (172, 24), (184, 18),
+                    (186, 0)],
+        'rects': [(24, 5, 52, 8),
+                  (50 - 36 - 9, 44 - 16, 18, 32), (50 + 36 - 9, 44 - 16, 18, 32),
+                  (50 - 36 - 10, 150 - 18, 20, 36), (50 + 36 - 10, 150 - 18, 20, 36)],
+    },
+}
+
+
+def make_shaped_shadow(code):
+    """The shadow of an open-wheel car: each part grown in soft layers, in the car's own
+    orientation (the car sprites are drawn turned half a turn)."""
+    shape = SHAPED_SHADOW[code]
+    s = Svg(PX_W + 24, PX_H + 24, W + 24, H + 24)
+    s.group('translate(12 12) rotate(180 50 100)')
+    for grow, op in ((6, 0.10), (4, 0.12), (2.5, 0.16), (1, 0.22)):
+        prof = shape['profile']
+        grown = [(prof[0][0] - grow, 0)] + [(y, hw + grow) for y, hw in prof] + [(prof[-1][0] + grow, 0)]
+        s.path(smooth_closed(sym_outline(grown)), fill='#000000', fill_opacity=op)
+        for (x, y, w, h) in shape['rects']:
+            s.rect(x - grow, y - grow, w + grow * 2, h + grow * 2, rx=2 + grow, fill='#000000', fill_opacity=op)
+    s.end()
     return s
 
 

@@ -25,7 +25,7 @@ def _clamp8(v):
     return 0 if v < 0 else 255 if v > 255 else int(v)
 
 
-def _surface_pixel(kind, u, v, rnd, noises, px, py, w, h):
+def _surface_pixel(kind, u, v, rnd, noises, px, py, w, h, vrep=1):
     """Colour of the bare surface at tile coordinates u, v in [0, 1)."""
     base = SURFACES[kind]['base']
     n = fbm(noises, u, v) - 0.5
@@ -46,7 +46,7 @@ def _surface_pixel(kind, u, v, rnd, noises, px, py, w, h):
             k -= 40
         return (base[0] + k, base[1] + k * 0.9, base[2] + k * 0.7)
     # ice: pale with long bright streaks and a cool mottling
-    streak = max(0.0, math.sin(2 * math.pi * (u * 3 + v * 1 + n * 0.8))) ** 8
+    streak = max(0.0, math.sin(2 * math.pi * (u * 3 + v * vrep + n * 0.8))) ** 8
     k = n * 18 + g * 6 + streak * 22
     return (base[0] + k * 0.8, base[1] + k * 0.6, base[2] + k * 0.3)
 
@@ -72,6 +72,33 @@ def _draw_cracks(pix, w, h, seed, colour, count, alpha=0.5, x_min=0, x_max=None)
                 a += rnd.choice((-1, 1)) * 1.2
 
 
+def _draw_soft_cracks(pix, w, h, seed, colour, count, alpha=0.5, x_min=0, x_max=None):
+    """Wandering cracks as continuous soft lines (each step splatted over the four nearest
+    pixels), wrapping top to bottom, kept between x_min and x_max."""
+    rnd = random.Random(seed)
+    x_max = w if x_max is None else x_max
+    for _ in range(count):
+        x, y = rnd.uniform(x_min + 10, x_max - 10), rnd.uniform(0, h)
+        a = rnd.uniform(0, math.pi * 2)
+        strength = alpha * rnd.uniform(0.55, 1.0)
+        for step in range(rnd.randint(60, 150)):
+            a += rnd.uniform(-0.3, 0.3)
+            x += math.cos(a) * 0.6
+            y += math.sin(a) * 0.6
+            if x < x_min + 1 or x >= x_max - 2:
+                break
+            x0, y0 = int(math.floor(x)), int(math.floor(y))
+            fx, fy = x - x0, y - y0
+            for dx, dy, wgt in ((0, 0, (1 - fx) * (1 - fy)), (1, 0, fx * (1 - fy)), (0, 1, (1 - fx) * fy), (1, 1, fx * fy)):
+                ix, iy = (x0 + dx) % w, (y0 + dy) % h
+                i = (iy * w + ix) * 4
+                k = strength * wgt * 0.6
+                for c in range(3):
+                    pix[i + c] = _clamp8(pix[i + c] * (1 - k) + colour[c] * k)
+            if rnd.random() < 0.02:
+                a += rnd.choice((-1, 1)) * 1.0
+
+
 def surface_tile(kind, size=256, seed=7):
     rnd = random.Random(seed + len(kind))
     noises = [TileNoise(seed, 4, 4), TileNoise(seed + 1, 8, 8), TileNoise(seed + 2, 16, 16), TileNoise(seed + 3, 32, 32)]
@@ -89,11 +116,19 @@ def surface_tile(kind, size=256, seed=7):
     return pix
 
 
-def road_tile(kind, width, length=TILE_LEN, seed=11):
+# Tiles along the road per surface: ice shows its cracks plainly, so its picture runs three
+# times as long before it repeats (the game's road meshes use the same lengths).
+TILE_REPEATS = {'normal': 1, 'sand': 1, 'ice': 3}
+
+
+def road_tile(kind, width, length=None, seed=11):
     """Cross-section tile of a whole road: across = x (its width), along = y, tiles along y."""
     spec = SURFACES[kind]
+    reps = TILE_REPEATS[kind]
+    length = TILE_LEN * reps if length is None else length
     rnd = random.Random(seed * 7 + width)
-    noises = [TileNoise(seed, 5, 4), TileNoise(seed + 1, 10, 8), TileNoise(seed + 2, 20, 16), TileNoise(seed + 3, 40, 32)]
+    noises = [TileNoise(seed, 5, 4 * reps), TileNoise(seed + 1, 10, 8 * reps), TileNoise(seed + 2, 20, 16 * reps),
+              TileNoise(seed + 3, 40, 32 * reps)]
     border, kerb, gap, line = 3, 16, 2, 4
     pix = bytearray(width * length * 4)
     for y in range(length):
@@ -112,12 +147,12 @@ def road_tile(kind, width, length=TILE_LEN, seed=11):
                     lift *= 0.82                       # block joints
                 c = tuple(ch * lift + (rnd.random() - 0.5) * 8 for ch in c)
             elif d < border + kerb + gap:
-                c = tuple(ch * 0.7 for ch in _surface_pixel(kind, u, v, rnd, noises, x, y, width, length))
+                c = tuple(ch * 0.7 for ch in _surface_pixel(kind, u, v, rnd, noises, x, y, width, length, reps))
             elif d < border + kerb + gap + line:
                 lc = spec['line']
                 c = tuple(ch - rnd.random() * 14 for ch in lc)
             else:
-                c = _surface_pixel(kind, u, v, rnd, noises, x, y, width, length)
+                c = _surface_pixel(kind, u, v, rnd, noises, x, y, width, length, reps)
                 # soft darkening next to the kerbs gives the road some depth
                 inner = d - (border + kerb + gap + line)
                 if inner < 14:
@@ -127,7 +162,7 @@ def road_tile(kind, width, length=TILE_LEN, seed=11):
                     lc = spec['line']
                     a = 0.86 if mid < 2.4 else 0.4
                     c = tuple(cc * (1 - a) + (l - rnd.random() * 18) * a for cc, l in zip(c, lc))
-                elif kind == 'ice' and mid < 3.2 and 70 <= y < 170:
+                elif kind == 'ice' and mid < 3.2 and 70 <= y % TILE_LEN < 170:
                     c = tuple(cc * 0.55 + l * 0.45 for cc, l in zip(c, (120, 190, 240)))
                 if kind == 'normal':
                     # rubber laid down on the two racing lines
@@ -147,8 +182,8 @@ def road_tile(kind, width, length=TILE_LEN, seed=11):
             pix[i:i + 4] = bytes((_clamp8(c[0]), _clamp8(c[1]), _clamp8(c[2]), 255))
     if kind == 'ice':
         inner = 3 + 16 + 2 + 4 + 2
-        _draw_cracks(pix, width, length, seed + width, (130, 178, 210), 4, 0.4, inner, width - inner)
-        _draw_cracks(pix, width, length, seed + width + 3, (255, 255, 255), 3, 0.6, inner, width - inner)
+        _draw_soft_cracks(pix, width, length, seed + width, (130, 178, 210), 4 * reps, 0.45, inner, width - inner)
+        _draw_soft_cracks(pix, width, length, seed + width + 3, (255, 255, 255), 3 * reps, 0.7, inner, width - inner)
     return pix
 
 
@@ -301,10 +336,15 @@ def bridge_rail():
 
 
 def bridge_shadow():
-    """Shadow the upper road throws across the lower one; stretch to the upper road's width + 0.6."""
-    s = Svg(64, 32)
-    g = s.linear([(0, '#000000', 0), (0.12, '#000000', 0.42), (0.88, '#000000', 0.42), (1, '#000000', 0)], 0, 0, 100, 0)
-    s.rect(0, 0, 64, 32, fill=g)
+    """Shadow the raised road throws on what lies under it, stretched over the deck and its rails.
+    Soft on all four sides: the sides fade just past the rails and the ends fade out where the
+    road comes down to the ground, so no hard box edge shows on the lower road or the grass."""
+    s = Svg(64, 64)
+    g = s.linear([(0, '#000000', 0), (0.22, '#000000', 1), (0.78, '#000000', 1), (1, '#000000', 0)], 0, 0, 100, 0)
+    layers = 8
+    for i in range(layers):
+        inset = 2.0 + i * 2.6  # along the length, in canvas units of 64
+        s.rect(0, inset, 64, 64 - inset * 2, fill=g, fill_opacity=0.065)
     return s
 
 
@@ -767,7 +807,7 @@ def generate(out):
         write_png(out('road/%s_tile.png' % ('asphalt' if kind == 'normal' else kind)), 256, 256, pix)
         for name, width in (('', 340), ('_narrow', 240)):
             pix = road_tile(kind, width)
-            write_png(out('road/road_%s%s.png' % (kind, name), ), width, TILE_LEN, pix)
+            write_png(out('road/road_%s%s.png' % (kind, name), ), width, TILE_LEN * TILE_REPEATS[kind], pix)
     kerb_strip('#e23a34', '#f6f6f2').save(out('road/kerb_red.svg'))
     kerb_strip('#e87a26', '#fcf0d6').save(out('road/kerb_sand.svg'))
     kerb_strip('#2c84e8', '#fafdff').save(out('road/kerb_ice.svg'))

@@ -43,6 +43,7 @@ const Scene SCENES[] = {
     {"ice", "a drift on an ice road"},
     {"narrow", "the end of the piece where the road narrows, the narrow road ahead"},
     {"crossing", "the player's car on the lower road, just before it passes under the bridge"},
+    {"under", "the player's car on the lower road, right under the bridge"},
     {"finish", "the player's car just over the finish line"},
     {"crash", "the player's car just after it touched the road edge"},
 };
@@ -87,6 +88,10 @@ class Moment {
       bool under = car->isLife && load && load->carBeLow;
       float d = under ? DistanceToBridge(car->curSegment, car->transform().position().xy()) : 1e9f;
       return under && d > 2.0f && d < 4.5f;
+    }
+    if (scene_ == "under") {
+      bool under = car->isLife && load && load->carBeLow;
+      return under && DistanceToBridge(car->curSegment, car->transform().position().xy()) < 0.4f;
     }
     if (scene_ == "narrow") {
       // Near the end of the piece where the road narrows: the wide road behind, the narrow
