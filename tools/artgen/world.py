@@ -632,13 +632,14 @@ def ground_tile():
                 if -40 < x + dx < 296 and -40 < y + dy < 296:
                     fn(x + dx, y + dy)
 
+    # The soft patches stay wholly inside the tile: where a patch crossed a tile edge, the
+    # renderer's pixel of overlap or gap between neighbouring tiles drew a faint grid line.
     for _ in range(7):
-        x, y, r = rnd.uniform(0, 256), rnd.uniform(0, 256), rnd.uniform(22, 40)
+        r = rnd.uniform(22, 40)
+        x, y = rnd.uniform(r + 2, 254 - r), rnd.uniform(r + 2, 254 - r)
         light = rnd.random() < 0.5
-        def patch(X, Y, r=r, light=light):
-            for k in (1.0, 0.8, 0.6):
-                s.circle(X, Y, r * k, fill='#ffffff' if light else '#000000', fill_opacity=0.018)
-        wrap(x, y, patch)
+        for k in (1.0, 0.8, 0.6):
+            s.circle(x, y, r * k, fill='#ffffff' if light else '#000000', fill_opacity=0.018)
     for _ in range(22):
         x, y = rnd.uniform(0, 256), rnd.uniform(0, 256)
 
