@@ -37,7 +37,7 @@ const char* SurfaceName(RoadLook::Surface s) {
 }  // namespace
 
 json RoadLook::RoadPieceSprites(const PieceLook& look) {
-  bool narrow = look.widthIn < 3.0f && look.widthOut < 3.0f;
+  bool narrow = UsesNarrowTexture(look);
   std::string texture = std::string("sprites/road/road_") + SurfaceName(look.surface) + (narrow ? "_narrow" : "") + ".png";
   json renderer{{"type", "MeshRenderer"}, {"texture", texture}};
   json shape{{"type", "RoadMesh"},

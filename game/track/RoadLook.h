@@ -37,6 +37,9 @@ class RoadLook final {
   static constexpr float TILE_LENGTH = 2.4f;
   static constexpr float TileLength(Surface s) { return s == Surface::ICE ? TILE_LENGTH * 3.0f : TILE_LENGTH; }
 
+  /// Pieces narrower than 3 at both ends use the narrow road picture (2.4 wide), others the
+  /// wide one (3.4 wide).
+  static constexpr bool UsesNarrowTexture(const PieceLook& look) { return look.widthIn < 3.0f && look.widthOut < 3.0f; }
   /// The "imgLoads" container of a piece, in the piece's frame: a MeshRenderer with the
   /// surface texture and the RoadMesh that builds its strip.
   static nlohmann::json RoadPieceSprites(const PieceLook& look);

@@ -30,6 +30,15 @@ RoadMesh::Mesh RoadMesh::Build(const RoadLook::PieceLook& look) {
   Mesh m;
   const float tile = RoadLook::TileLength(look.surface);
   const float len = look.straight ? look.length : look.radius * look.degrees * DEG;
+  // A piece that narrows or widens is built in three columns: the two edge bands keep their
+  // real width and only the surface between them is squeezed, so the kerbs neither thin out
+  // nor step where the piece meets its neighbours. It is also cut into short rows: a texture
+  // stretched over a long trapezoid bends at the triangles' diagonal.
+  const bool taper = std::fabs(look.widthIn - look.widthOut) > 1e-3f;
+  m.columns = taper ? 4 : 2;
+  const float textureWidth = RoadLook::UsesNarrowTexture(look) ? 2.4f : 3.4f;
+  const float bandU = EDGE_BAND / textureWidth;
+  const float across[4] = {0.0f, bandU, 1.0f - bandU, 1.0f};
   // The picture repeats every tile along the road; split the piece where a repeat starts so
   // that every part maps into one copy of it.
   float s = 0;
@@ -39,26 +48,31 @@ RoadMesh::Mesh RoadMesh::Build(const RoadLook::PieceLook& look) {
     if (end - s < 1e-4f) end = std::min(len, end + tile);
     float v0 = (s - tileStart) / tile;
     int steps = look.straight ? 1 : std::max(1, static_cast<int>(std::ceil((end - s) / (look.radius * 5.0f * DEG))));
+    if (taper) steps = std::max(steps, static_cast<int>(std::ceil((end - s) / 0.25f)));
     for (int k = 0; k <= steps; ++k) {
       float at = s + (end - s) * static_cast<float>(k) / static_cast<float>(steps);
       const float v = v0 + (at - s) / tile;
       if (k == 0) at -= SEAM_OVERLAP;
       float w = look.widthIn + (look.widthOut - look.widthIn) * (len > 0 ? std::max(0.0f, at) / len : 0);
-      float lx, ly, rx, ry;
-      if (look.straight) {
-        lx = -w * 0.5f, ly = at, rx = w * 0.5f, ry = at;
-      } else {
-        float t = at / (look.radius * DEG);
-        ArcPoint(look, t, -w * 0.5f, lx, ly);
-        ArcPoint(look, t, w * 0.5f, rx, ry);
+      const float band = std::min(EDGE_BAND, w * 0.25f);
+      const float offsets[4] = {-w * 0.5f, -w * 0.5f + band, w * 0.5f - band, w * 0.5f};
+      for (int c = 0; c < m.columns; ++c) {
+        const int col = m.columns == 4 ? c : c * 3;  // two columns: the outer edges only
+        float x, y;
+        if (look.straight) {
+          x = offsets[col], y = at;
+        } else {
+          ArcPoint(look, at / (look.radius * DEG), offsets[col], x, y);
+        }
+        m.positions.push_back({x, y});
+        m.uvs.push_back({across[col], v});
       }
-      m.positions.push_back({lx, ly});
-      m.positions.push_back({rx, ry});
-      m.uvs.push_back({0, v});
-      m.uvs.push_back({1, v});
       if (k > 0) {
-        int a = static_cast<int>(m.positions.size()) - 4;
-        m.triangles.insert(m.triangles.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        int row = static_cast<int>(m.positions.size()) - 2 * m.columns;
+        for (int c = 0; c + 1 < m.columns; ++c) {
+          int a = row + c, b = row + m.columns + c;
+          m.triangles.insert(m.triangles.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
       }
     }
     s = end;

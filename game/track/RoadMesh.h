@@ -15,10 +15,14 @@ class RoadMesh final : public eng::Component {
   RoadLook::PieceLook look;
 
   struct Mesh {
-    std::vector<eng::Vec2> positions;
+    std::vector<eng::Vec2> positions;  // rows across the road, left to right, `columns` a row
     std::vector<eng::Vec2> uvs;
     std::vector<int> triangles;
+    int columns = 2;
   };
+  /// Width of the edge band (outline, kerb, edge line and the shade inside it) a piece that
+  /// narrows or widens keeps at its real size, so its kerbs match the pieces either side.
+  static constexpr float EDGE_BAND = 0.39f;
   /// The strip for a piece, in the piece's frame.
   static Mesh Build(const RoadLook::PieceLook& look);
 

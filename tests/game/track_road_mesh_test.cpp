@@ -60,14 +60,38 @@ TEST(RoadMesh, StripCoversThePieceOverlapsTheOneBeforeAndKeepsItsUVsInOneTile) {
     }
     // The first row starts behind the piece's entry (the piece's local frame: entry at the
     // origin, driving along +y), and across it the strip is as wide as the road.
-    const eng::Vec2 l0 = m.positions[0], r0 = m.positions[1];
+    const size_t cols = static_cast<size_t>(m.columns);
+    ASSERT_EQ(m.positions.size() % cols, 0u);
+    const eng::Vec2 l0 = m.positions[0], r0 = m.positions[cols - 1];
     EXPECT_LT(0.5f * (l0.y + r0.y), -0.05f) << "the strip does not reach back over the piece before";
     EXPECT_NEAR((r0 - l0).Length(), c.look.widthIn, 0.02f);
     // The last row ends on the exit with the exit width.
-    const eng::Vec2 ln = m.positions[m.positions.size() - 2], rn = m.positions.back();
+    const eng::Vec2 ln = m.positions[m.positions.size() - cols], rn = m.positions.back();
     EXPECT_NEAR((rn - ln).Length(), c.look.widthOut, 1e-3f);
     if (c.look.straight) EXPECT_NEAR(0.5f * (ln.y + rn.y), c.look.length, 1e-3f);
   }
+}
+
+// A narrowing piece squeezes only the surface between its kerbs: the edge bands keep their
+// width from end to end, as on the even pieces either side, and no row is long enough for the
+// picture to bend visibly at a triangle's diagonal.
+TEST(RoadMesh, NarrowingPieceKeepsItsKerbsAtTheirRealWidth) {
+  for (const auto& look : {Straight(6.0f, 1.0f, 3.5f, 2.4f), Straight(4.0f, 0.0f, 2.4f, 3.5f)}) {
+    RoadMesh::Mesh m = RoadMesh::Build(look);
+    ASSERT_EQ(m.columns, 4);
+    const size_t rows = m.positions.size() / 4;
+    ASSERT_GE(rows, 2u);
+    for (size_t r = 0; r < rows; ++r) {
+      const eng::Vec2* row = &m.positions[r * 4];
+      EXPECT_NEAR((row[1] - row[0]).Length(), RoadMesh::EDGE_BAND, 1e-3f) << "row " << r;
+      EXPECT_NEAR((row[3] - row[2]).Length(), RoadMesh::EDGE_BAND, 1e-3f) << "row " << r;
+      // The band's picture is the same slice of the texture on every row.
+      EXPECT_FLOAT_EQ(m.uvs[r * 4 + 1].x, m.uvs[1].x);
+      if (r > 0) EXPECT_LE(row[0].y - m.positions[(r - 1) * 4].y, 0.25f + 0.12f + 1e-3f) << "row " << r;
+    }
+  }
+  // Even pieces keep their two-column strip.
+  EXPECT_EQ(RoadMesh::Build(Straight(5.0f, 0.0f, 3.5f, 3.5f)).columns, 2);
 }
 
 }  // namespace
