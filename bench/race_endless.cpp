@@ -20,7 +20,7 @@
 #include "game/GameApp.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
-#include "game/race/RaceSession.h"
+#include "game/ui/race/RaceSession.h"
 #include "game/vehicles/AE86Widget.h"
 #include "tests/support/AllocationCounter.h"
 

@@ -18,7 +18,7 @@
 #include "game/persistence/GameUser.h"
 #include "game/race/AutoDriver.h"
 #include "game/race/GameDrift.h"
-#include "game/race/RaceSession.h"
+#include "game/ui/race/RaceSession.h"
 #include "game/track/Cars.h"
 #include "game/track/Levels.h"
 #include "game/track/Segments.h"

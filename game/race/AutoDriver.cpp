@@ -58,18 +58,9 @@ void AutoDriver::Update() {
 
   if (!holding_) {
     if (!onNextArc) return;
-    // The drift keeps the distance to the post it starts with. A car inside the centre
-    // circle runs on a little (its distance grows) before hooking; one outside hooks at once.
-    eng::Vec2 post = cur->mTowing->transform().position().xy();
-    eng::Vec2 me = car->transform().position().xy();
-    float dist = eng::Vec2::Distance(me, post);
-    // How far round the arc the car already is, from the arc's entry.
-    float along = std::fabs(eng::Mathf::DeltaAngle(utils::xAxleVTD(cur->transform().position().xy() - post),
-                                                   utils::xAxleVTD(me - post)));
-    float waitUpTo = std::min(12.0f, static_cast<float>(cur->bendDegree) * 0.25f);
     // While the world is frozen (the tutorial's hold prompt) the car cannot run on: hook now.
     bool frozen = eng::Time::timeScale() == 0.0f;
-    if (!frozen && dist < cur->radiusLen - 0.05f && along < waitUpTo) return;
+    if (!frozen && !car->GoodHookMoment(cur)) return;
     arc_ = cur;
     Press();
     return;

@@ -17,6 +17,7 @@
 #include "game/camera/DirectorWidget.h"
 #include "game/effects/TrailWidget.h"
 #include "game/input/TouchBase.h"
+#include "game/race/RaceHud.h"
 #include "game/persistence/GameUser.h"
 #include "game/road/LoadWidget.h"
 #include "game/utils/utils.h"
@@ -25,7 +26,6 @@
 #include "game/track/Res.h"
 #include "game/track/SegmentWidget.h"
 #include "game/track/Segments.h"
-#include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86Widget.h"
 #include "game/vehicles/LineWidget.h"
 #include "game/vehicles/TowingWidget.h"
@@ -103,6 +103,8 @@ void GameDrift::OnDisable() {}
 
 void GameDrift::GameInit() {
   isNewGame = true;
+  runEnded = false;
+  runSucceeded = false;
   GameClear();
   status = NONE;
   GameUser& user = GameUser::Instance();
@@ -153,13 +155,27 @@ void GameDrift::GamePause() {
 }
 
 void GameDrift::GameFinish(bool suc) {
+  // A crash in the finish slow motion and the slow motion's own end both report; the
+  // first report is the run's result.
+  if (runEnded) return;
+  runEnded = true;
+  runSucceeded = suc;
   status = STOP;
-  if (GamePanel::selfInstance) GamePanel::selfInstance->GameFinish(suc);
+  if (RaceHud* hud = RaceHud::Current()) hud->GameFinish(suc);
 }
 
-void GameDrift::GameRevive() { isNewGame = false; }
+void GameDrift::GameRevive() {
+  isNewGame = false;
+  runEnded = false;
+  runSucceeded = false;
+}
 
 // ---- track -----------------------------------------------------------------------------
+
+float GameDrift::FinishLen() const {
+  if (mSegs.empty() || mSegs.back()->finishLen <= 0.0f) return segLen;
+  return segLen - mSegs.back()->segmentLen + mSegs.back()->finishLen;
+}
 
 void GameDrift::AddSegments(const std::vector<SegmentWidget*>& segs) {
   for (SegmentWidget* s : segs) {
@@ -361,7 +377,7 @@ void GameDrift::PointCheck(LoadWidget* load) {
   if (load == lastPointLoad) return;
   lastPointLoad = load;
   load->SwitchCheckPoint(true);
-  if (GamePanel::selfInstance) GamePanel::selfInstance->AddScore(1);
+  if (RaceHud* hud = RaceHud::Current()) hud->AddScore(1);
 }
 
 // ---- small pools -----------------------------------------------------------------------

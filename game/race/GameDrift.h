@@ -47,6 +47,10 @@ class GameDrift final : public eng::Component {
   bool hasFinishEndless = true;
   int32_t endlessFactor = 0;
   bool isNewGame = true;
+  /// The current run has ended (GameFinish ran) and how: at the finish line or by a crash.
+  /// Only the first end of a run counts; GameInit and GameRevive start a new run.
+  bool runEnded = false;
+  bool runSucceeded = false;
   LoadWidget* lastPointLoad = nullptr;
   float segLen = 0.0f;
   std::vector<SegmentWidget*> mSegs;
@@ -78,6 +82,10 @@ class GameDrift final : public eng::Component {
   void RecycleSegments(SegmentWidget* segWidget);
   void ReadLevelSegment();
   void UpdateSegment();
+
+  /// Distance from the start to the finish line of a LEVEL track (the whole laid length
+  /// when the track has no finish): what a progress bar fills up to.
+  float FinishLen() const;
 
   // Touch.
   void StartTouch(eng::Vec3 pos);

@@ -58,6 +58,7 @@ void SegmentWidget::GetOrderTowing(int32_t nowIndex, std::vector<TowingWidget*>&
     if (PropsWidget* finish = gameObject()->GetComponentInChildren<PropsWidget>(false))
       finishY = finish->transform().localPosition().y;
   }
+  finishLen = finishY;
   for (LoadWidget* p : allRunTimeLoads) {
     if (p->mTowing) {
       if (p->labCheckPoint)

@@ -35,7 +35,11 @@ class SegmentWidget final : public Widget {
   /// Road pieces in driving (sibling) order; borrowed, children of this segment.
   std::vector<LoadWidget*> allRunTimeLoads;
   std::vector<PropsWidget*> allProps;
+  /// Length the race counts for this segment. An end segment counts its finish distance
+  /// once per road piece, which the race's ordering relies on; finishLen is the real one.
   float segmentLen = 0.0f;
+  /// An end segment's distance from its start to the finish line; 0 for other segments.
+  float finishLen = 0.0f;
 
   /// The segment's towing posts in driving order, numbering their checkpoint labels from
   /// nowIndex + 1; recomputes segmentLen and shows every pickup again.

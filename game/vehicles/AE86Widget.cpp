@@ -27,7 +27,6 @@
 #include "game/track/CarInfo.h"
 #include "game/track/Res.h"
 #include "game/track/SegmentWidget.h"
-#include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86WidgetShared.h"
 #include "game/vehicles/AngleFollow.h"
 #include "game/vehicles/LineWidget.h"
@@ -38,7 +37,6 @@ ZORVAN_COMPONENT(CarCenterListener);
 
 namespace {
 constexpr const char* BLINK_ROUTINE = "blink";
-constexpr const char* FINISH_ROUTINE = "finish";
 }  // namespace
 
 using namespace ae86;
@@ -64,6 +62,7 @@ void AE86Widget::Init86(const CarInfo* useInfo, LoadWidget* startLoad, bool isBy
   StopTweens();
 
   isLife = false;
+  guideLoad = nullptr;
   collCars.clear();
   activeLink = false;
   lockTowing = nullptr;
@@ -132,6 +131,7 @@ void AE86Widget::AfterBlink() {
 }
 
 void AE86Widget::ReviveSelf() {
+  guideLoad = nullptr;
   StopTweens();
   ClearLock(true);
   if (keepLoads.empty()) return;
@@ -163,7 +163,7 @@ void AE86Widget::ReviveSelf() {
 void AE86Widget::EndToStop() {
   ++finishCount;
   if (byControl) return;
-  if (GamePanel* hud = Hud(); hud && hud->celebrateGo) hud->celebrateGo->SetActive(true);
+  if (RaceHud* hud = Hud()) hud->Celebrate();
   RaceSfx::Play(RaceSfx::PassName(UniformInt(0, 3)));
   StartRoutine(FINISH_ROUTINE, FinishRoutine());
 }

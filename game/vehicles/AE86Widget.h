@@ -63,6 +63,9 @@ class AE86Widget final : public Widget {
   float lockLen = 0.0f;
   float lockTim = 0.0f;
   int OutTowingNumber = 0;
+  /// The tutorial arc whose hold prompt waits for a good moment to hook (and for its post to
+  /// be on screen); borrowed, nullptr when no prompt waits.
+  LoadWidget* guideLoad = nullptr;
   LineWidget* mLine = nullptr;
   float loadRotZ = 90.0f;
   float targetRotZ = 90.0f;
@@ -82,6 +85,10 @@ class AE86Widget final : public Widget {
   bool LockTowing();
   void ClearLock(bool forClean = false);
   void AiCheckIn();
+  /// Whether hooking onto `arc`'s post now gives a good drift: the car is on that arc, may
+  /// hook there, and is no longer inside the drift circle (or has run far enough round the
+  /// arc that waiting longer would not help).
+  bool GoodHookMoment(const LoadWidget* arc) const;
 
   // Contacts and life cycle.
   void OnTriggerEnter2D(eng::Collider2D* other) override;
@@ -117,6 +124,8 @@ class AE86Widget final : public Widget {
   void PlaceBody();
   void CarSpeedStep(float tim, float cap);
   void EdgeCheck(LoadWidget* load);
+  /// Shows the waiting hold prompt once following it leads to a good drift.
+  void GuideCheck();
   void TouchCar(eng::Collider2D* other);
   void SetBodyColor(eng::Color c);
   void StopTweens();

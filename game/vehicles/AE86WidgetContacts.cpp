@@ -26,7 +26,6 @@
 #include "game/track/CarInfo.h"
 #include "game/track/Res.h"
 #include "game/track/SegmentWidget.h"
-#include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86WidgetShared.h"
 #include "game/vehicles/AngleFollow.h"
 #include "game/vehicles/LineWidget.h"
@@ -67,18 +66,16 @@ void AE86Widget::OnTriggerEnter2D(eng::Collider2D* other) {
         AiCheckIn();
         return;
       }
-      if (!l->isStraight && ProfileGuideStep() < 2) {
-        eng::Time::SetTimeScale(0.0f);
-        if (GamePanel* hud = Hud()) hud->ActiveGuide(1);
-      }
+      // The hold prompt waits until holding now would hook well and the post is in view.
+      if (!l->isStraight && ProfileGuideStep() < 2) guideLoad = l;
     } else if (name == "checkOut") {
       if (!l->isStraight && race && towingIndex >= 0 &&
           towingIndex < static_cast<int>(race->mTowings.size()) &&
           l->mTowing == race->mTowings[static_cast<size_t>(towingIndex)]) {
         if (!byControl) {
           l->mTowing->SwitchActive(false);
-          GamePanel* hud = Hud();
-          if (hud && hud->guideStep == 1) {
+          RaceHud* hud = Hud();
+          if (hud && hud->GuideStep() == 1) {
             eng::Time::SetTimeScale(0.0f);
             hud->ActiveGuide(2);
           }
@@ -131,6 +128,9 @@ void AE86Widget::EdgeCheck(LoadWidget* load) {
   ++crashCount;
   if (!byControl) {
     RaceSfx::Play(Res::SFX_IMPACT);
+    // A wreck in the finish slow motion ends the run as a crash; the slow motion's own end
+    // must not report a finish later.
+    StopRoutine(FINISH_ROUTINE);
     if (GameDrift::main) GameDrift::main->GameFinish(false);
   }
   BlinkToOver();

@@ -27,7 +27,6 @@
 #include "game/track/CarInfo.h"
 #include "game/track/Res.h"
 #include "game/track/SegmentWidget.h"
-#include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86WidgetShared.h"
 #include "game/vehicles/AngleFollow.h"
 #include "game/vehicles/LineWidget.h"
@@ -116,6 +115,44 @@ void AE86Widget::InvokeUpdate(float tim) {
   eng::Vec3 e = transform().eulerAngles();
   transform().SetEulerAngles({e.x, e.y, mRotZ + 90.0f});
   PlaceBody();
+  if (guideLoad && !byControl) GuideCheck();
+}
+
+bool AE86Widget::GoodHookMoment(const LoadWidget* arc) const {
+  GameDrift* race = GameDrift::main;
+  if (!arc || arc->isStraight || !arc->mTowing || !race || CurrentLoad() != arc) return false;
+  if (towingIndex < 0 || towingIndex >= static_cast<int>(race->mTowings.size())) return false;
+  if (!activeLink || race->mTowings[static_cast<size_t>(towingIndex)] != arc->mTowing) return false;
+  // The drift keeps the distance to the post it starts with. A car inside the centre circle
+  // runs on a little (its distance grows) before hooking; one outside hooks at once.
+  eng::Vec2 post = arc->mTowing->transform().position().xy();
+  eng::Vec2 me = transform().position().xy();
+  float dist = eng::Vec2::Distance(me, post);
+  float along = std::fabs(eng::Mathf::DeltaAngle(utils::xAxleVTD(arc->transform().position().xy() - post),
+                                                 utils::xAxleVTD(me - post)));
+  float waitUpTo = std::min(12.0f, static_cast<float>(arc->bendDegree) * 0.25f);
+  return dist >= arc->radiusLen - 0.05f || along >= waitUpTo;
+}
+
+void AE86Widget::GuideCheck() {
+  // Hooked without a prompt, or left the arc: this curve needs no prompt.
+  if (activeLock || CurrentLoad() != guideLoad) {
+    guideLoad = nullptr;
+    return;
+  }
+  if (!GoodHookMoment(guideLoad)) return;
+  GameDrift* race = GameDrift::main;
+  if (race && race->gameDirector) {
+    DirectorWidget* d = race->gameDirector;
+    eng::Vec2 cam = d->transform().position().xy();
+    eng::Vec2 post = guideLoad->mTowing->transform().position().xy();
+    if (std::fabs(post.x - cam.x) > 0.9f * d->halfCamSize.x ||
+        std::fabs(post.y - cam.y) > 0.9f * d->halfCamSize.y)
+      return;
+  }
+  guideLoad = nullptr;
+  eng::Time::SetTimeScale(0.0f);
+  if (RaceHud* hud = Hud()) hud->ActiveGuide(1);
 }
 
 void AE86Widget::CarSpeedStep(float tim, float cap) {
@@ -218,7 +255,7 @@ void AE86Widget::UpdateSpeedLevel() {
   mLevelMaxDriftSpeed = maxDriftSpeed * f;
   if (byControl) return;
   speedUpSfxCtrl = RaceSfx::Play(Res::SFX_SPEED_UP);
-  if (GamePanel* hud = Hud()) hud->UpdateSpeedLevel(mLevel + 1);
+  if (RaceHud* hud = Hud()) hud->UpdateSpeedLevel(mLevel + 1);
   if (GameDrift::main && GameDrift::main->gameDirector) {
     DirectorWidget* d = GameDrift::main->gameDirector;
     d->UpdateTheme(false, false);

@@ -6,16 +6,18 @@
 
 #include "engine/platform/Random.h"
 #include "game/persistence/GameUser.h"
-#include "game/ui/race/GamePanel.h"
+#include "game/race/RaceHud.h"
 
 namespace ae86 {
 
 constexpr float TWO_PI = 6.2831855f;
+/// The finish slow motion's routine.
+constexpr const char* FINISH_ROUTINE = "finish";
 
 inline float Uniform(float a, float b) { return eng::Random::Range(a, b); }
 inline int UniformInt(int a, int bExclusive) { return eng::Random::Range(int32_t(a), int32_t(bExclusive)); }
 inline int ProfileGuideStep() { return GameUser::Instance().guideStep; }
 /// The race HUD, or null when there is none (tests without screens).
-inline GamePanel* Hud() { return GamePanel::selfInstance; }
+inline RaceHud* Hud() { return RaceHud::Current(); }
 
 }  // namespace ae86

@@ -27,7 +27,6 @@
 #include "game/track/CarInfo.h"
 #include "game/track/Res.h"
 #include "game/track/SegmentWidget.h"
-#include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86WidgetShared.h"
 #include "game/vehicles/AngleFollow.h"
 #include "game/vehicles/LineWidget.h"
@@ -49,10 +48,10 @@ bool AE86Widget::LockTowing() {
   }
   if (!mLine && race) mLine = race->NewLine(gameObject());
 
-  GamePanel* hud = Hud();
-  if (!byControl && hud && hud->guideStep == 1) {
+  RaceHud* hud = Hud();
+  if (!byControl && hud && hud->GuideStep() == 1) {
     eng::Time::SetTimeScale(1.0f);
-    if (hud->guideGo) hud->guideGo->SetActive(false);
+    hud->ClearHoldGuide();
   }
   eng::Color lineColor = mCarInfo ? mCarInfo->lineColor : eng::Color::White();
   if (mLine) {
@@ -92,8 +91,8 @@ bool AE86Widget::LockTowing() {
 void AE86Widget::ClearLock(bool forClean) {
   // A silent clean-up (deactivation, revive) skips the tutorial and the perfect count.
   if (!byControl && !forClean) {
-    GamePanel* hud = Hud();
-    if (hud && hud->guideStep >= 1) {
+    RaceHud* hud = Hud();
+    if (hud && hud->GuideStep() >= 1) {
       eng::Time::SetTimeScale(1.0f);
       hud->FinishGuide();
     } else if (OutTowingNumber > 0 && !keepLoads.empty() && ProfileGuideStep() > 1) {

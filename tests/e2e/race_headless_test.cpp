@@ -1,6 +1,7 @@
 // Whole races of the real program, headless with a fixed step and seeds: the built-in
-// driver finishes every level and climbs through the ENDLESS difficulty levels; with no
-// input the car crashes at the first bend.
+// driver finishes every level from a fresh profile (tutorial included) and the result is
+// saved; it climbs through the ENDLESS difficulty levels; with no input the car crashes at
+// the first bend.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,18 @@ namespace fs = std::filesystem;
 struct GameRun {
   int exitCode = -1;
   nlohmann::json report;
+  /// The player profile the run left in storage (null when none was saved).
+  nlohmann::json profile;
   std::string output;
 };
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return nlohmann::json::parse(ss.str(), nullptr, false);
+}
 
 // A small window keeps the software drawing cheap; the race is the same at any size.
 std::string Command(const fs::path& dir, const fs::path& report, const std::string& args) {
@@ -52,27 +63,36 @@ GameRun RunGame(const std::string& args, const std::string& tag, bool afterTutor
   while (std::fgets(buf, sizeof buf, p)) run.output += buf;
   int status = ::pclose(p);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(report);
-  if (in) {
-    std::stringstream ss;
-    ss << in.rdbuf();
-    run.report = nlohmann::json::parse(ss.str(), nullptr, false);
-  }
+  run.report = ReadJson(report);
+  nlohmann::json prefs = ReadJson(dir / "prefs.json");
+  if (prefs.is_object() && prefs.contains("key_useInfo") && prefs["key_useInfo"].is_string())
+    run.profile = nlohmann::json::parse(prefs["key_useInfo"].get<std::string>(), nullptr, false);
   fs::remove_all(dir);
   return run;
 }
 
 class LevelAutoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelAutoplay, FinishesTheLevel) {
+TEST_P(LevelAutoplay, FinishesTheLevelFromAFreshProfileAndKeepsTheResult) {
   int level = GetParam();
-  GameRun r = RunGame("--autoplay --seed 7 --frames 40000 --mode level --level " + std::to_string(level),
-                  "level" + std::to_string(level));
+  GameRun r = RunGame("--autoplay --frames 40000 --mode level --level " + std::to_string(level) +
+                          " --seed " + std::to_string(level + 3),
+                      "level" + std::to_string(level), false);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(r.report.is_object()) << r.output;
   EXPECT_EQ(r.report.value("result", ""), "finish") << r.report.dump();
   EXPECT_EQ(r.report.value("crashes", -1), 0) << r.report.dump();
   EXPECT_EQ(r.report.value("mode", ""), "level");
+  // The place is kept (which opens the next level), the stars are paid (80 to start, the
+  // road's and the reward) and the tutorial is done. A race picked on the command line does
+  // not store its level as the player's choice.
+  ASSERT_TRUE(r.profile.is_object()) << r.output;
+  const nlohmann::json& rec = r.profile["levelRecordsList"][level];
+  EXPECT_EQ(rec.value("levelRank", -2), r.report.value("rank", 0) - 1) << rec.dump();
+  EXPECT_FALSE(rec.value("levelDataStr", "").empty());
+  EXPECT_GE(r.profile.value("keepStars", 0), 80 + 2 * r.report.value("posts_passed", 0) + level);
+  EXPECT_EQ(r.profile.value("guideStep", 0), 2);
+  EXPECT_EQ(r.profile.value("curLevel", -1), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelAutoplay, ::testing::Range(0, 30));
@@ -110,6 +130,18 @@ TEST(NoInput, CrashesAtTheFirstBend) {
     EXPECT_LE(r.report.value("posts_passed", 99), 2) << mode << " " << r.report.dump();
     EXPECT_LT(r.report.value("frames", 99999), 1200) << mode;
   }
+}
+
+TEST(NoInput, AnEndlessRunIsRecorded) {
+  GameRun r = RunGame("--seed 5 --frames 6000 --mode endless", "endlessrecord");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_EQ(r.report.value("result", ""), "crash") << r.report.dump();
+  ASSERT_TRUE(r.profile.is_object()) << r.output;
+  int64_t score = r.report.value("checkpoints", -1);
+  EXPECT_EQ(r.profile.value("lastRecord", int64_t{-2}), score);
+  EXPECT_EQ(r.profile.value("bestRecord", int64_t{-2}), score);  // the first run is a record
+  ASSERT_EQ(r.profile["dataRecordsList"].size(), 1u) << r.profile.dump();
+  EXPECT_EQ(r.profile["dataRecordsList"][0].value("score", int64_t{-2}), score);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
-#include "game/race/RaceSession.h"
+#include "game/ui/race/RaceSession.h"
 #include "game/road/LoadWidget.h"
 #include "game/track/CarInfo.h"
 #include "game/track/Levels.h"

@@ -18,7 +18,7 @@
 #include "game/GameApp.h"
 #include "game/effects/EffectWidget.h"
 #include "game/race/GameDrift.h"
-#include "game/race/RaceSession.h"
+#include "game/ui/race/RaceSession.h"
 #include "game/track/Segments.h"
 
 namespace {

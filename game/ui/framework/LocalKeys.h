@@ -19,6 +19,9 @@
 //                                                                   default "Let's play Zorvan!"
 //     txtShareContent     (code) message sent with a shared screenshot        default ""
 //   HUD
+//     txtGuideGo          (code) pop-up at the end of the tutorial            default "GO!!"
+//     txtKmh              (code) unit beside the speed                        default "km/h"
+//     txtPerfectFmt       (format) run of perfect releases, "PERFECT x{0}"
 //     txtReady            countdown caption
 //     txtGo               end of the countdown
 //     txtGuideHold        tutorial: hold hint
@@ -209,6 +212,10 @@ class LocalKeys final {
   static constexpr const char* TXT_PLACE_POPUP_FMT = "txtPlacePopupFmt";
   static constexpr const char* TXT_DAY_FMT = "txtDayFmt";
   static constexpr const char* TXT_LABEL_FMT = "txtLabelFmt";
+  // HUD texts code asks for
+  static constexpr const char* TXT_GUIDE_GO = "txtGuideGo";
+  static constexpr const char* TXT_KMH = "txtKmh";
+  static constexpr const char* TXT_PERFECT_FMT = "txtPerfectFmt";
 
   /// Every key above, for checks over the whole table.
   static constexpr auto ALL = std::to_array<const char*>({
@@ -227,5 +234,6 @@ class LocalKeys final {
       TXT_HOW_TO_1, TXT_HOW_TO_2, TXT_HOW_TO_3, TXT_HOW_TO_4, TXT_GOT_IT, TXT_LOADING,
       TXT_PLACE_FMT_1, TXT_PLACE_FMT_2, TXT_PLACE_FMT_3, TXT_PLACE_FMT_N, TXT_PLACE_POPUP_FMT, TXT_DAY_FMT,
       TXT_LABEL_FMT,
+      TXT_GUIDE_GO, TXT_KMH, TXT_PERFECT_FMT,
   });
 };

@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+class GamePanel;
+
 class UIManager final : public eng::Component {
  public:
   static UIManager* selfInstance;
@@ -20,6 +22,8 @@ class UIManager final : public eng::Component {
   eng::Vec2 referenceResolution{720.0f, 720.0f / 0.56f};
   eng::Vec2 canSize{720.0f, 720.0f / 0.56f};
   eng::GameObject* canvas = nullptr;
+  /// The race HUD; borrowed, set while it is alive.
+  GamePanel* gamePanel = nullptr;
   eng::Component* kbl = nullptr;
   eng::Component* nativeReceiver = nullptr;
   eng::Component* adsReceiver = nullptr;

@@ -1,26 +1,30 @@
 #include "game/ui/race/GamePanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRef.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiDraw.h"
-#include "engine/core/Scene.h"
 #include "game/camera/DirectorWidget.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
 #include "game/race/RaceSfx.h"
+#include "game/track/Levels.h"
 #include "game/track/Res.h"
 #include "game/ui/framework/Localization.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/race/RaceResult.h"
 #include "game/vehicles/AE86Widget.h"
 
 ZORVAN_COMPONENT(GamePanel);
-
-GamePanel* GamePanel::selfInstance = nullptr;
 
 namespace {
 constexpr const char* RESUME_ROUTINE = "GameResume";
@@ -28,13 +32,25 @@ constexpr const char* ENCOURAGE_ROUTINE = "Encourage";
 constexpr const char* PASS_ROUTINE = "ToPassPanel";
 // Above the world, below any panel that the interface puts on top.
 constexpr int HUD_LAYER = 10;
+// Car speed in world units per second to the km/h the HUD shows.
+constexpr float KMH_PER_UNIT = 18.0f;
 
 const eng::Color TEXT{1.0f, 1.0f, 1.0f, 1.0f};
 const eng::Color SHADE{0.0f, 0.0f, 0.0f, 0.45f};
 const eng::Color ACCENT{1.0f, 0.84f, 0.25f, 1.0f};
+const eng::Color LIGHT_OFF{0.25f, 0.05f, 0.05f, 1.0f};
+const eng::Color LIGHT_RED{0.95f, 0.15f, 0.12f, 1.0f};
+const eng::Color LIGHT_GREEN{0.2f, 0.9f, 0.3f, 1.0f};
+const eng::Color BAR_BACK{0.0f, 0.0f, 0.0f, 0.35f};
+const eng::Color FLAG_OTHER{1.0f, 1.0f, 1.0f, 0.8f};
+// Bar colour per colour theme of the camera director.
+const std::array<eng::Color, 4> PROGRESS_COLOR{{{1.0f, 0.78f, 0.2f, 1.0f},
+                                                {0.35f, 0.85f, 1.0f, 1.0f},
+                                                {0.55f, 1.0f, 0.45f, 1.0f},
+                                                {1.0f, 0.5f, 0.75f, 1.0f}}};
 
 // Text with a soft drop shadow so it reads on any road or background colour.
-void Label(const char* text, eng::UiRect r, float size, eng::Color c, eng::HAlign align) {
+void Label(std::string_view text, eng::UiRect r, float size, eng::Color c, eng::HAlign align) {
   eng::UiTextStyle st;
   st.fontSize = size;
   st.align = align;
@@ -44,10 +60,32 @@ void Label(const char* text, eng::UiRect r, float size, eng::Color c, eng::HAlig
   st.color = c;
   eng::UiDraw::Text(text, r, st);
 }
+
+eng::SpriteRef& Round() {
+  static eng::SpriteRef sprite("sprites/ui/button_round.svg");
+  return sprite;
+}
+
+void Disc(eng::Vec2 centre, float size, eng::Color c) {
+  eng::UiImage img;
+  img.sprite = &Round();
+  img.rect = {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size};
+  img.color = c;
+  eng::UiDraw::Image(img);
+}
+
+// The English place word ("1st", "2nd", "3rd", "4th") the rank pop-up starts with.
+void PlacePopup(int32_t place, std::string& out) {
+  const char* suffix = place == 1 ? "st" : place == 2 ? "nd" : place == 3 ? "rd" : "th";
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%d%s !!", place, suffix);
+  out.assign(buf);
+}
 }  // namespace
 
 void GamePanel::Awake() {
-  selfInstance = this;
+  if (UIManager* ui = UIManager::selfInstance) ui->gamePanel = this;
+  RaceHud::Bind(this);
   // The prompt and the celebration are objects the race switches on and off; without a
   // layout they are empty stand-ins that this panel draws for.
   eng::Scene& scene = eng::Scene::Current();
@@ -58,32 +96,46 @@ void GamePanel::Awake() {
 }
 
 void GamePanel::OnDestroy() {
-  if (selfInstance == this) selfInstance = nullptr;
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->gamePanel == this) ui->gamePanel = nullptr;
+  if (RaceHud::Current() == this) RaceHud::Bind(nullptr);
 }
 
 void GamePanel::Read(const eng::Fields& f) {
   f.Ref("guideGo", guideGo);
   f.Ref("celebrateGo", celebrateGo);
   f.Get("countdownTim", countdownTim);
+  f.Get("progressWidth", progressWidth);
 }
 
 void GamePanel::OnEnable() {
   cacheTimeScale = 1.0f;
   eng::Time::SetTimeScale(1.0f);
-  encourageState = 0;
-  StopRoutine(ENCOURAGE_ROUTINE);
+  HidePopup();
   cuntDown = false;
+  isPaused = false;
   if (celebrateGo) celebrateGo->SetActive(false);
   if (guideGo) guideGo->SetActive(false);
   guideStep = 0;
   perfectNum = 0;
+  rankCheckTim = 2.0f;
+  lastRankIndex = nowRankIndex = NO_RANK;
   // Texts are looked up once, so nothing is built while the race runs.
   txtSpeedUp_ = Localization::getLocalString("txtSpeedUp", "SPEED UP");
   txtHold_ = Localization::getLocalString("txtGuideHold", "Hold to drift");
   txtRelease_ = Localization::getLocalString("txtGuideRelease", "Release to go straight");
   txtGo_ = Localization::getLocalString("txtGo", "GO!");
+  txtGuideGo_ = Localization::getLocalString("txtGuideGo", "GO!!");
   txtFinish_ = Localization::getLocalString("txtFinish", "FINISH!");
+  txtKmh_ = Localization::getLocalString("txtKmh", "km/h");
+  txtPerfectFmt_ = Localization::getLocalString("txtPerfectFmt", "PERFECT x{0}");
+  txtPaused_ = Localization::getLocalString("txtPaused", "PAUSED");
+  int32_t level = GameUser::Instance().curLevel;
+  txtLevelStart_ = std::to_string(level + 1);
+  txtLevelEnd_ = level >= static_cast<int32_t>(Levels::LevelInfos().size()) - 1 ? std::string("MAX")
+                                                                              : std::to_string(level + 2);
+  shownPerfect_ = -1;
   labEncourage.reserve(32);
+  perfectText_.reserve(48);
   if (layer_ < 0) layer_ = eng::UiDraw::AddLayer(HUD_LAYER, [this] { Draw(); });
 }
 
@@ -93,14 +145,26 @@ void GamePanel::OnDisable() {
   layer_ = -1;
 }
 
+void GamePanel::Update() {
+  GameDrift* race = GameDrift::main;
+  if (eng::Input::backKeyDown()) OnBackKeyEvent();
+  if (race && race->status == GameDrift::RUN && race->gameMode == GameDrift::LEVEL)
+    UpdateProgress(eng::Time::deltaTime());
+}
+
 // ---- countdowns ------------------------------------------------------------------------
 
 void GamePanel::GameStart() {
   isSuccessful = false;
-  hasFinished = false;
   nowScore = 0;
+  perfectNum = 0;
   perfectTotal = 0;
   labLv.clear();
+  HidePopup();
+  rankCheckTim = 2.0f;
+  lastRankIndex = nowRankIndex = NO_RANK;
+  selfProgress = 0.0f;
+  otherFlags.fill(-1.0f);
   if (celebrateGo) celebrateGo->SetActive(false);
   StopRoutine(PASS_ROUTINE);
   OnResume();
@@ -108,13 +172,13 @@ void GamePanel::GameStart() {
 
 void GamePanel::OnResume() {
   isEnd = true;
+  isPaused = false;
   StartRoutine(RESUME_ROUTINE, GameResume());
 }
 
 void GamePanel::OnRevive() {
   if (GameDrift::main) GameDrift::main->GameRevive();
   isEnd = true;
-  hasFinished = false;
   StartRoutine(RESUME_ROUTINE, GameRevive());
 }
 
@@ -141,15 +205,45 @@ eng::Routine GamePanel::GameRevive() {
   co_await CountDownAndGo(false);
 }
 
+// ---- pause -----------------------------------------------------------------------------
+
+void GamePanel::OnPause() {
+  GameDrift* race = GameDrift::main;
+  if (isEnd || !race || race->status == GameDrift::STOP) return;
+  isEnd = true;
+  isPaused = true;
+  race->GamePause();
+  // A pause during a tutorial prompt comes back to the prompt, with the world still frozen.
+  cacheTimeScale = eng::Time::timeScale();
+  eng::Time::SetTimeScale(0.0f);
+  RaceSfx::Play(Res::SFX_BTN);
+}
+
+void GamePanel::OnBackKeyEvent() {
+  if (isPaused) {
+    OnResume();
+    return;
+  }
+  OnPause();
+}
+
+void GamePanel::OnApplicationPause(bool paused) {
+  GameDrift* race = GameDrift::main;
+  if (paused && race && race->status == GameDrift::RUN) OnPause();
+}
+
 // ---- end of a run ----------------------------------------------------------------------
 
 void GamePanel::GameFinish(bool suc) {
   isEnd = true;
-  hasFinished = true;
   isSuccessful = suc;
   cacheTimeScale = 1.0f;
   eng::Time::SetTimeScale(1.0f);
   eng::Tweens::PauseAll();
+  // Nothing cheers over a wreck, and the finish shows its own celebration.
+  HidePopup();
+  if (guideGo) guideGo->SetActive(false);
+  guideStep = 0;
   StartRoutine(PASS_ROUTINE, PassLater(suc ? 0.1f : 2.5f));
 }
 
@@ -169,6 +263,7 @@ void GamePanel::UpdateSpeedLevel(int nowLevel) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "S%d", nowLevel);
   labLv.assign(buf);
+  if (GameDrift::main && GameDrift::main->runEnded) return;
   Popup(txtSpeedUp_, ENCOURAGE_LONG_ANIM);
 }
 
@@ -176,6 +271,11 @@ void GamePanel::Popup(const std::string& text, int useAnim) {
   labEncourage.assign(text);
   StopRoutine(ENCOURAGE_ROUTINE);
   StartRoutine(ENCOURAGE_ROUTINE, Encourage(useAnim));
+}
+
+void GamePanel::HidePopup() {
+  StopRoutine(ENCOURAGE_ROUTINE);
+  encourageState = 0;
 }
 
 eng::Routine GamePanel::Encourage(int useAnim) {
@@ -192,12 +292,23 @@ void GamePanel::ActiveGuide(int step) {
   if (guideGo) guideGo->SetActive(step == 1 || step == 2);
 }
 
+void GamePanel::ClearHoldGuide() {
+  if (guideGo) guideGo->SetActive(false);
+}
+
 void GamePanel::FinishGuide() {
   guideStep = 0;
   if (guideGo) guideGo->SetActive(false);
   GameUser::Instance().guideStep += 1;
   GameUser::Save();
-  if (GameUser::Instance().guideStep == 2) Popup("GO!!", ENCOURAGE_LONG_ANIM);
+  if (GameUser::Instance().guideStep == 2) Popup(txtGuideGo_, ENCOURAGE_LONG_ANIM);
+}
+
+void GamePanel::Celebrate() {
+  HidePopup();
+  // The car's nose is on the line: the bar is full.
+  selfProgress = 1.0f;
+  if (celebrateGo) celebrateGo->SetActive(true);
 }
 
 void GamePanel::AddScore(int64_t addNum) { nowScore += addNum; }
@@ -211,7 +322,68 @@ void GamePanel::PerfectAdd(bool isPerfect) {
   ++perfectTotal;
 }
 
+// ---- progress and rank -----------------------------------------------------------------
+
+void GamePanel::UpdateProgress(float timDelta) {
+  GameDrift* race = GameDrift::main;
+  if (!race || !race->mAE86) return;
+  rankCheckTim -= timDelta;
+  if (rankCheckTim <= 0.0f) {
+    rankCheckTim = 16777215.0f;
+    nowRankIndex = RaceResult::RankIndex(*race);
+  }
+  if (nowRankIndex != NO_RANK) {
+    nowRankIndex = RaceResult::RankIndex(*race);
+    int32_t cars = static_cast<int32_t>(race->allAE86s.size());
+    if (nowRankIndex <= 1 && nowRankIndex < cars - 1 && nowRankIndex < lastRankIndex) {
+      PlacePopup(nowRankIndex + 1, labEncourage);
+      StopRoutine(ENCOURAGE_ROUTINE);
+      StartRoutine(ENCOURAGE_ROUTINE, Encourage(ENCOURAGE_SHORT_ANIM));
+    }
+    lastRankIndex = nowRankIndex;
+  }
+  // The bar fills up to the finish line itself.
+  float len = race->FinishLen();
+  auto fill = [len](const AE86Widget* c) {
+    return len > 0.0f ? std::clamp((c->anchStartLen + c->anchMvLen) / len, 0.0f, 1.0f) : 0.0f;
+  };
+  bool crossed = celebrateGo && celebrateGo->activeSelf();
+  selfProgress = crossed ? 1.0f : fill(race->mAE86);
+  size_t c = 0;
+  for (float& flag : otherFlags) {
+    flag = -1.0f;
+    while (c < race->allAE86s.size() && race->allAE86s[c] == race->mAE86) ++c;
+    if (c >= race->allAE86s.size()) continue;
+    flag = fill(race->allAE86s[c]);
+    ++c;
+  }
+}
+
 // ---- drawing ---------------------------------------------------------------------------
+
+void GamePanel::DrawProgress(float w, float h) {
+  GameDrift* race = GameDrift::main;
+  float y = h - 190.0f;
+  float x0 = (w - progressWidth) * 0.5f;
+  int theme = race && race->gameDirector ? race->gameDirector->targetTheme : 0;
+  eng::Color color = PROGRESS_COLOR[static_cast<size_t>(std::clamp(theme, 0, 3))];
+  eng::UiImage bar;
+  bar.rect = {x0, y - 8.0f, progressWidth, 16.0f};
+  bar.color = BAR_BACK;
+  eng::UiDraw::Image(bar);
+  bar.type = eng::UiImageType::Filled;
+  bar.fillAmount = selfProgress;
+  bar.color = color;
+  eng::UiDraw::Image(bar);
+  Disc({x0, y}, 34.0f, color);
+  Disc({x0 + progressWidth, y}, 34.0f, color);
+  Label(txtLevelStart_, {x0 - 60.0f, y - 60.0f, 120.0f, 40.0f}, 28.0f, TEXT, eng::HAlign::Center);
+  Label(txtLevelEnd_, {x0 + progressWidth - 60.0f, y - 60.0f, 120.0f, 40.0f}, 28.0f, TEXT,
+        eng::HAlign::Center);
+  for (float f : otherFlags)
+    if (f >= 0.0f) Disc({x0 + f * progressWidth, y + 12.0f}, 20.0f, FLAG_OTHER);
+  Disc({x0 + selfProgress * progressWidth, y + 12.0f}, 30.0f, ACCENT);
+}
 
 void GamePanel::Draw() {
   eng::Vec2 canvas = eng::UiDraw::canvasSize();
@@ -221,33 +393,56 @@ void GamePanel::Draw() {
   AE86Widget* car = race ? race->mAE86 : nullptr;
 
   // Speed level and speed, top left; the score (checkpoints), top right.
-  std::snprintf(buf, sizeof buf, "%s", labLv.empty() ? "S1" : labLv.c_str());
-  Label(buf, {28.0f, h - 96.0f, 200.0f, 70.0f}, 60.0f, ACCENT, eng::HAlign::Left);
+  Label(labLv.empty() ? std::string_view("S1") : std::string_view(labLv), {28.0f, h - 96.0f, 200.0f, 70.0f},
+        60.0f, ACCENT, eng::HAlign::Left);
   if (car) {
-    std::snprintf(buf, sizeof buf, "%d km/h", static_cast<int>(std::lround(car->mSpeed * 18.0f)));
-    Label(buf, {30.0f, h - 146.0f, 260.0f, 44.0f}, 34.0f, TEXT, eng::HAlign::Left);
+    // A wrecked, finished or waiting car stands still whatever its last speed was.
+    bool moving = race->status == GameDrift::RUN && car->isLife;
+    int kmh = moving ? static_cast<int>(std::lround(car->mSpeed * KMH_PER_UNIT)) : 0;
+    std::snprintf(buf, sizeof buf, "%d ", kmh);
+    std::string_view num(buf);
+    eng::UiTextStyle st;
+    st.fontSize = 34.0f;
+    float numW = eng::UiDraw::MeasureText(num, st).x;
+    Label(num, {30.0f, h - 146.0f, 260.0f, 44.0f}, 34.0f, TEXT, eng::HAlign::Left);
+    Label(txtKmh_, {30.0f + numW, h - 146.0f, 200.0f, 44.0f}, 34.0f, TEXT, eng::HAlign::Left);
   }
   std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(nowScore));
   Label(buf, {w - 228.0f, h - 96.0f, 200.0f, 70.0f}, 60.0f, TEXT, eng::HAlign::Right);
   if (perfectNum > 1) {
-    std::snprintf(buf, sizeof buf, "PERFECT x%d", perfectNum);
-    Label(buf, {w - 328.0f, h - 146.0f, 300.0f, 44.0f}, 32.0f, ACCENT, eng::HAlign::Right);
+    if (shownPerfect_ != perfectNum) {
+      shownPerfect_ = perfectNum;
+      perfectText_ = Localization::Format(txtPerfectFmt_, {std::to_string(perfectNum)});
+    }
+    Label(perfectText_, {w - 428.0f, h - 146.0f, 400.0f, 44.0f}, 32.0f, ACCENT, eng::HAlign::Right);
   }
+  if (race && race->gameMode == GameDrift::LEVEL) DrawProgress(w, h);
 
   if (cuntDown) {
+    // Three start lights: one more lights red each second, all turn green at GO.
     double left = countdownEnd_ - eng::Time::realtimeSinceStartup();
+    int lit = left > 0.0 ? std::clamp(3 - static_cast<int>(std::ceil(left)) + 1, 1, 3) : 3;
+    bool go = left <= 0.0;
+    for (int i = 0; i < 3; ++i) {
+      eng::Color c = go ? LIGHT_GREEN : (i < lit ? LIGHT_RED : LIGHT_OFF);
+      Disc({w * 0.5f + static_cast<float>(i - 1) * 110.0f, h * 0.55f + 230.0f}, 90.0f, c);
+    }
     if (left > 0.0)
       std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::ceil(left)));
     else
       std::snprintf(buf, sizeof buf, "%s", txtGo_.c_str());
-    Label(buf, {0.0f, h * 0.55f, w, 200.0f}, 160.0f, TEXT, eng::HAlign::Center);
+    Label(buf, {0.0f, h * 0.55f, w, 200.0f}, 160.0f, go ? LIGHT_GREEN : TEXT, eng::HAlign::Center);
+  }
+  if (isPaused) {
+    eng::UiDraw::Rect({0.0f, 0.0f, w, h}, {0.0f, 0.0f, 0.0f, 0.45f});
+    Label(txtPaused_, {0.0f, h * 0.5f, w, 120.0f}, 96.0f, TEXT, eng::HAlign::Center);
   }
   if (guideStep == 1 || guideStep == 2)
-    Label((guideStep == 1 ? txtHold_ : txtRelease_).c_str(), {0.0f, h * 0.3f, w, 80.0f}, 52.0f,
-          TEXT, eng::HAlign::Center);
+    Label(guideStep == 1 ? txtHold_ : txtRelease_, {0.0f, h * 0.3f, w, 80.0f}, 52.0f, TEXT,
+          eng::HAlign::Center);
   if (encourageState != 0)
-    Label(labEncourage.c_str(), {0.0f, h * 0.68f, w, 100.0f}, encourageState == 2 ? 76.0f : 60.0f,
-          ACCENT, eng::HAlign::Center);
+    Label(labEncourage, {0.0f, h * 0.68f, w, 100.0f}, encourageState == 2 ? 76.0f : 60.0f, ACCENT,
+          eng::HAlign::Center);
   if (celebrateGo && celebrateGo->activeSelf())
-    Label(txtFinish_.c_str(), {0.0f, h * 0.6f, w, 140.0f}, 110.0f, ACCENT, eng::HAlign::Center);
+    Label(txtFinish_, {0.0f, h * 0.6f, w, 140.0f}, 110.0f, ACCENT, eng::HAlign::Center);
 }

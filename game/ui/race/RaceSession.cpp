@@ -1,4 +1,4 @@
-#include "game/race/RaceSession.h"
+#include "game/ui/race/RaceSession.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,16 +12,26 @@
 #include "game/track/CarInfo.h"
 #include "game/track/SegmentWidget.h"
 #include "game/track/Segments.h"
+#include "game/persistence/GameUser.h"
+#include "game/ui/framework/UIManager.h"
 #include "game/ui/race/GamePanel.h"
+#include "game/ui/race/RaceResult.h"
 #include "game/vehicles/AE86Widget.h"
 
 ZORVAN_COMPONENT(RaceSession);
 
+namespace {
+GamePanel* Hud() { return UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr; }
+}  // namespace
+
 void RaceSession::Start() {
-  if (GamePanel* hud = GamePanel::selfInstance) {
+  if (GamePanel* hud = Hud()) {
     hud->countdownTim = countdown;
     // The HUD's hand-over to the result takes the result screen's place: the next race.
-    hud->onPassPanel = [this] { StartRoutine("afterEnd", AfterEnd()); };
+    hud->onPassPanel = [this] {
+      RecordResult();
+      StartRoutine("afterEnd", AfterEnd());
+    };
   }
   NextRace();
 }
@@ -37,7 +47,7 @@ void RaceSession::NextRace() {
   ++races;
   result = "running";
   ending_ = false;
-  if (GamePanel* hud = GamePanel::selfInstance)
+  if (GamePanel* hud = Hud())
     hud->GameStart();
   else
     StartRoutine("countdown", CountDown());
@@ -62,7 +72,6 @@ eng::Routine RaceSession::AfterEnd() {
 
 void RaceSession::Update() {
   GameDrift* race = GameDrift::main;
-  GamePanel* hud = GamePanel::selfInstance;
   if (!race) return;
   if (AE86Widget* car = race->mAE86; car && car->curSegment) {
     int level = car->curSegment->bodyIndex;
@@ -74,20 +83,49 @@ void RaceSession::Update() {
       difficultySeen |= 1u << level;
     }
   }
-  if (ending_ || !hud || !hud->hasFinished) return;
+  if (ending_ || !race->runEnded) return;
   ending_ = true;
-  result = hud->isSuccessful ? "finish" : "crash";
+  result = race->runSucceeded ? "finish" : "crash";
   crashAt.clear();
-  if (!hud->isSuccessful && race->mAE86) {
+  if (!race->runSucceeded && race->mAE86) {
     AE86Widget* car = race->mAE86;
     if (car->curSegment) crashAt = car->curSegment->prefabPath;
     if (LoadWidget* l = car->CurrentLoad()) crashAt += "/" + l->gameObject()->name();
   }
 }
 
+void RaceSession::RecordResult() {
+  GameDrift* race = GameDrift::main;
+  GamePanel* hud = Hud();
+  if (!race || !hud) return;
+  GameUser& user = GameUser::Instance();
+  AE86Widget* car = race->mAE86;
+  int32_t posts = car ? car->towingIndex : 0;
+  int32_t rank = RaceResult::RankIndex(*race);
+  int32_t carPos = RaceResult::CarTablePosition(user.curCar);
+  bool suc = hud->isSuccessful;
+  // No revive is offered here, so every end is the run's final one; the saves below also
+  // keep the stars picked up on the road.
+  if (race->gameMode == GameDrift::LEVEL) {
+    int32_t gold = RaceResult::LevelGold(suc, posts, rank, carPos, user.curLevel);
+    RaceResult::PayStars(gold);
+    if (suc) {
+      RaceResult::RecordLevelFinish(rank);
+    } else {
+      RaceResult::ReportLevelFailed();
+      GameUser::Save();
+    }
+  } else {
+    race->hasFinishEndless = true;
+    RaceResult::RecordEndlessEnd(hud->nowScore, race->isNewGame);
+    RaceResult::AddHistoryRecord(hud->nowScore);
+    RaceResult::PayStars(RaceResult::EndlessGold(suc, posts, rank, carPos));
+  }
+}
+
 void RaceSession::Report() const {
   GameDrift* race = GameDrift::main;
-  GamePanel* hud = GamePanel::selfInstance;
+  GamePanel* hud = Hud();
   eng::RunReport::Set("result", result);
   if (!crashAt.empty()) eng::RunReport::Set("crash_at", crashAt);
   eng::RunReport::Set("races", races);

@@ -1,8 +1,9 @@
 #pragma once
 // Runs races one after another straight from the command line, before (and besides) the
-// menus: prepares a race, counts down, starts it, and when the run ends prepares the next one
-// (or, in a headless run, ends the program so the report tells how the race went). Keeps the
-// figures of the run's report.
+// menus: prepares a race, counts down, starts it, and when the run ends records what the
+// result screen records (place, stars, next level, ENDLESS records and history) and prepares
+// the next one (or, in a headless run, ends the program so the report tells how the race
+// went). Keeps the figures of the run's report.
 
 #include <string>
 
@@ -42,5 +43,7 @@ class RaceSession final : public eng::Component {
  private:
   eng::Routine CountDown();
   eng::Routine AfterEnd();
+  /// What the result screen would record for the run that just ended.
+  void RecordResult();
   bool ending_ = false;
 };

@@ -1,0 +1,157 @@
+// The race HUD in the game's own race scene: pause by the back key and by the application
+// losing focus, pause during a tutorial prompt, one end per run, and pop-ups that do not
+// outlive the run they belong to.
+
+#include <gtest/gtest.h>
+
+#include "engine/app/AppConfig.h"
+#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+#include "game/persistence/GameUser.h"
+#include "game/race/GameDrift.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/race/GamePanel.h"
+#include "game/vehicles/AE86Widget.h"
+#include "tests/support/RaceHarness.h"
+
+namespace {
+
+constexpr int MINUTE = 3600;
+
+eng::AppConfig Config(const std::string& mode, int level = 0) {
+  eng::AppConfig c;
+  c.mode = mode;
+  c.level = level;
+  c.seed = 5;
+  return c;
+}
+
+GamePanel* Hud() { return UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr; }
+
+void PressBack(RaceHarness& h) {
+  eng::Input::InjectKey(eng::Key::Escape, true);
+  h.Frames(1);
+  eng::Input::InjectKey(eng::Key::Escape, false);
+  h.Frames(1);
+}
+
+float Progress(const GameDrift* race) { return race->mAE86->anchStartLen + race->mAE86->anchMvLen; }
+
+TEST(RaceHud, BackKeyAndFocusLossPauseARunningRaceOnly) {
+  RaceHarness h(Config("level", 0));
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;  // past the tutorial
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  ASSERT_NE(hud, nullptr);
+  h.Frames(2);
+  // During the start countdown neither pauses.
+  ASSERT_TRUE(hud->cuntDown);
+  PressBack(h);
+  eng::SetApplicationPaused(true);
+  h.Frames(1);
+  eng::SetApplicationPaused(false);
+  EXPECT_FALSE(hud->isPaused);
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+
+  h.Frames(30);
+  PressBack(h);
+  ASSERT_TRUE(hud->isPaused);
+  EXPECT_EQ(race->status, GameDrift::STOP);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  float at = Progress(race);
+  h.Frames(120);
+  EXPECT_EQ(Progress(race), at);
+  // Back again resumes: a countdown, then the race runs on from where it stood.
+  PressBack(h);
+  EXPECT_FALSE(hud->isPaused);
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  h.Frames(30);
+  EXPECT_GT(Progress(race), at);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+
+  // The application going to the background pauses; coming back leaves the pause up.
+  eng::SetApplicationPaused(true);
+  h.Frames(1);
+  eng::SetApplicationPaused(false);
+  h.Frames(60);
+  EXPECT_TRUE(hud->isPaused);
+  EXPECT_EQ(race->status, GameDrift::STOP);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+}
+
+TEST(RaceHud, PauseDuringATutorialPromptReturnsToThePrompt) {
+  GameUser::SetInstance(GameUser{});  // a fresh profile: the tutorial is on
+  RaceHarness h(Config("level", 0));
+  ASSERT_TRUE(h.ok());
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  ASSERT_TRUE(h.Until([&] { return hud->guideStep == 1; }, 2 * MINUTE));
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  // The prompt comes when holding would hook: the car is on its post's arc.
+  AE86Widget* car = race->mAE86;
+  EXPECT_TRUE(car->GoodHookMoment(car->CurrentLoad()));
+  PressBack(h);
+  ASSERT_TRUE(hud->isPaused);
+  PressBack(h);
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  h.Frames(30);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  EXPECT_EQ(hud->guideStep, 1);
+  EXPECT_TRUE(car->isLife);
+}
+
+TEST(RaceHud, ARunEndsOnceAndItsPopUpsEndWithIt) {
+  RaceHarness h(Config("level", 0));
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  hud->perfectNum = 4;  // left from an earlier race
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  EXPECT_EQ(hud->perfectNum, 0);
+
+  hud->UpdateSpeedLevel(3);
+  h.Frames(12);
+  EXPECT_EQ(hud->encourageState, GamePanel::ENCOURAGE_LONG_ANIM);
+  // A wreck in the finish slow motion, then the slow motion's own end: still a crash.
+  race->GameFinish(false);
+  race->GameFinish(true);
+  EXPECT_FALSE(hud->isSuccessful);
+  EXPECT_FALSE(race->runSucceeded);
+  EXPECT_EQ(hud->encourageState, 0);
+  hud->UpdateSpeedLevel(4);
+  h.Frames(12);
+  EXPECT_EQ(hud->encourageState, 0);
+  EXPECT_EQ(hud->labLv, "S4");
+
+  // A revive starts a new run, which can end again.
+  hud->OnRevive();
+  EXPECT_FALSE(race->runEnded);
+  race->GameFinish(true);
+  EXPECT_TRUE(hud->isSuccessful);
+}
+
+TEST(RaceHud, TheProgressBarFillsUpToTheFinishLine) {
+  eng::AppConfig c = Config("level", 0);
+  c.autoplay = true;
+  GameUser::SetInstance(GameUser{});
+  RaceHarness h(c);
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  float before = 0.0f;
+  ASSERT_TRUE(h.Until([&] {
+    if (!hud->celebrateGo->activeSelf()) before = hud->selfProgress;
+    return race->runEnded;
+  }, 3 * MINUTE));
+  ASSERT_TRUE(race->runSucceeded);
+  // The last frame before the line shows the bar all but full, and the line fills it.
+  EXPECT_GT(before, 0.97f);
+  EXPECT_LT(before, 1.0f);
+  EXPECT_EQ(hud->selfProgress, 1.0f);
+}
+
+}  // namespace
