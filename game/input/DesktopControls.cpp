@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/audio/AudioSystem.h"
 #include "game/race/GameDrift.h"
+#include "game/ui/framework/UIManager.h"
 #include "game/ui/race/GamePanel.h"
 
 void DesktopControls::Update() {
@@ -13,13 +14,13 @@ void DesktopControls::Update() {
 }
 
 void DesktopControls::PauseOrResume() {
-  GamePanel* hud = GamePanel::selfInstance;
+  GamePanel* hud = UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr;
   GameDrift* race = GameDrift::main;
   if (!hud || !race) return;
   if (paused_) {
     paused_ = false;
     // Someone else took the race on meanwhile (a restart): nothing to resume.
-    if (race->status != GameDrift::STOP || hud->hasFinished) return;
+    if (race->status != GameDrift::STOP || race->runEnded) return;
     AudioSystem::ResumeSound();
     hud->OnResume();
     return;

@@ -10,6 +10,7 @@
 #include "game/audio/AudioSystem.h"
 #include "game/persistence/Storage.h"
 #include "game/race/GameDrift.h"
+#include "game/ui/framework/UIManager.h"
 #include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86Widget.h"
 #include "tests/support/RaceHarness.h"
@@ -28,6 +29,8 @@ eng::AppConfig Seeded() {
   return c;
 }
 
+GamePanel* Hud() { return UIManager::selfInstance->gamePanel; }
+
 float Progress() {
   AE86Widget* car = GameDrift::main ? GameDrift::main->mAE86 : nullptr;
   return car ? car->anchStartLen + car->anchMvLen : -1.0f;
@@ -45,13 +48,13 @@ TEST(DesktopControls, PauseHoldsTheRaceAndResumesItThroughTheCountdown) {
   ASSERT_TRUE(h.ok());
   ASSERT_TRUE(h.Until([] { return GameDrift::main && GameDrift::main->status == GameDrift::RUN; }, 600));
   // Not during the start's countdown tail: wait until the HUD takes a pause.
-  ASSERT_TRUE(h.Until([] { return !GamePanel::selfInstance->isEnd; }, 300));
+  ASSERT_TRUE(h.Until([] { return !Hud()->isEnd; }, 300));
   h.Frames(20);
 
   Press(h, eng::Key::P);
   EXPECT_EQ(GameDrift::main->status, GameDrift::STOP);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
-  EXPECT_TRUE(GamePanel::selfInstance->isEnd) << "no second pause or settings while paused";
+  EXPECT_TRUE(Hud()->isEnd) << "no second pause or settings while paused";
   float stopped = Progress();
   h.Frames(120);
   EXPECT_EQ(Progress(), stopped) << "the car stands while paused";
@@ -61,7 +64,7 @@ TEST(DesktopControls, PauseHoldsTheRaceAndResumesItThroughTheCountdown) {
   h.Frames(1);
   eng::Input::InjectPadButton(eng::PadButton::Start, false);
   h.Frames(3);
-  ASSERT_GT(GamePanel::selfInstance->countdownTim * 60.0f, 10.0f);
+  ASSERT_GT(Hud()->countdownTim * 60.0f, 10.0f);
   EXPECT_EQ(GameDrift::main->status, GameDrift::STOP) << "counting down";
   Press(h, eng::Key::P);
   EXPECT_EQ(GameDrift::main->status, GameDrift::STOP) << "a pause key during the countdown does nothing";

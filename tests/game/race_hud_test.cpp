@@ -19,10 +19,16 @@ namespace {
 
 constexpr int MINUTE = 3600;
 
-eng::AppConfig Config(const std::string& mode, int level = 0) {
+GameOptions Level0(bool autoplay = false) {
+  GameOptions g;
+  g.mode = "level";
+  g.level = 0;
+  g.autoplay = autoplay;
+  return g;
+}
+
+eng::AppConfig Seed5() {
   eng::AppConfig c;
-  c.mode = mode;
-  c.level = level;
   c.seed = 5;
   return c;
 }
@@ -39,7 +45,7 @@ void PressBack(RaceHarness& h) {
 float Progress(const GameDrift* race) { return race->mAE86->anchStartLen + race->mAE86->anchMvLen; }
 
 TEST(RaceHud, BackKeyAndFocusLossPauseARunningRaceOnly) {
-  RaceHarness h(Config("level", 0));
+  RaceHarness h(Level0(), Seed5());
   ASSERT_TRUE(h.ok());
   GameUser::Instance().guideStep = 2;  // past the tutorial
   GameDrift* race = h.race();
@@ -83,7 +89,7 @@ TEST(RaceHud, BackKeyAndFocusLossPauseARunningRaceOnly) {
 
 TEST(RaceHud, PauseDuringATutorialPromptReturnsToThePrompt) {
   GameUser::SetInstance(GameUser{});  // a fresh profile: the tutorial is on
-  RaceHarness h(Config("level", 0));
+  RaceHarness h(Level0(), Seed5());
   ASSERT_TRUE(h.ok());
   GameDrift* race = h.race();
   GamePanel* hud = Hud();
@@ -103,7 +109,7 @@ TEST(RaceHud, PauseDuringATutorialPromptReturnsToThePrompt) {
 }
 
 TEST(RaceHud, ARunEndsOnceAndItsPopUpsEndWithIt) {
-  RaceHarness h(Config("level", 0));
+  RaceHarness h(Level0(), Seed5());
   ASSERT_TRUE(h.ok());
   GameUser::Instance().guideStep = 2;
   GameDrift* race = h.race();
@@ -134,10 +140,8 @@ TEST(RaceHud, ARunEndsOnceAndItsPopUpsEndWithIt) {
 }
 
 TEST(RaceHud, TheProgressBarFillsUpToTheFinishLine) {
-  eng::AppConfig c = Config("level", 0);
-  c.autoplay = true;
   GameUser::SetInstance(GameUser{});
-  RaceHarness h(c);
+  RaceHarness h(Level0(true), Seed5());
   ASSERT_TRUE(h.ok());
   GameUser::Instance().guideStep = 2;
   GameDrift* race = h.race();
