@@ -11,6 +11,7 @@
 #include "engine/app/CreateBackend.h"
 #include "game/GameApp.h"
 #include "game/GameOptions.h"
+#include "game/input/DesktopControls.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,7 +21,15 @@ int main(int argc, char** argv) {
   eng::ParseResult parsed = cli.Parse(args);
   if (parsed.help) {
     std::fputs(cli.Usage().c_str(), stdout);
+    std::fputs(DesktopControls::HELP, stdout);
     return 0;
+  }
+  if (parsed.ok) {
+    std::string refused = options.Resolve();
+    if (!refused.empty()) {
+      parsed.ok = false;
+      parsed.error = refused;
+    }
   }
   if (!parsed.ok) {
     std::fprintf(stderr, "zorvan: %s\n%s", parsed.error.c_str(), cli.Usage().c_str());

@@ -10,6 +10,7 @@
 #include "engine/platform/Random.h"
 #include "engine/resources/AssetRoots.h"
 #include "engine/resources/Resources.h"
+#include "game/bridge/BridgeLog.h"
 #include "game/bridge/DesktopHost.h"
 #include "game/bridge/HostPlugin.h"
 #include "game/bridge/PellixAdsInstance.h"
@@ -49,6 +50,7 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
     return false;
   }
   if (!c.dataDir.empty()) eng::Paths::SetDataDir(c.dataDir);
+  BridgeLog::SetEcho(c.verbose);
   if (app.backend()) {
     if (auto icon = eng::Resources::Locate(WINDOW_ICON, {".svg", ".png"})) app.backend()->SetIcon(*icon);
   }

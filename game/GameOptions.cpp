@@ -13,8 +13,15 @@ void GameOptions::Register(eng::CommandLine& cli, GameOptions& o) {
             o.mode = v[0];
             return {};
           });
-  cli.Int("--level", "K", "the level of a LEVEL race (0-based)", o.level, 0, std::numeric_limits<int>::max(),
-          "--level needs a level index >= 0");
+  cli.Add("--level", "K", "the level of a LEVEL race (0-based); alone it means --mode level", 1,
+          "--level needs a level index >= 0", [&o](const std::vector<std::string>& v) -> std::string {
+            long long n = 0;
+            if (!eng::CommandLine::ParseInt(v[0], n) || n < 0 || n > std::numeric_limits<int>::max())
+              return "--level needs a level index >= 0";
+            o.level = static_cast<int>(n);
+            o.levelGiven = true;
+            return {};
+          });
   cli.Flag("--autoplay", "the built-in driver plays the player's car (never presses a button)", o.autoplay);
   cli.Add("--list-track", "SEED COUNT", "print the first COUNT ENDLESS segment paths", 2,
           "--list-track needs SEED COUNT", [&o](const std::vector<std::string>& v) -> std::string {
@@ -29,4 +36,11 @@ void GameOptions::Register(eng::CommandLine& cli, GameOptions& o) {
             return {};
           });
   cli.Flag("--follow-order", "with --list-track: every level's variants in their natural order", o.followOrder);
+}
+
+std::string GameOptions::Resolve() {
+  if (!levelGiven) return {};
+  if (mode == "endless") return "--level picks a LEVEL race and does not go with --mode endless";
+  mode = "level";
+  return {};
 }

@@ -20,6 +20,7 @@ struct AppConfig {
   std::string lang;               // the device language as the platform reports it
   int windowW = 540;
   int windowH = 960;
+  bool verbose = false;           // diagnostics (and the game's log lines) on stderr too
 };
 
 }  // namespace eng

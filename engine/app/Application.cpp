@@ -40,7 +40,7 @@ bool Application::Init(std::unique_ptr<Backend> backend) {
   if (backend_ && !backend_->Init(config_)) return false;
   // Headless runs keep time on the silent output; a window gets the sound device (or, with
   // none, SDL's dummy driver), so the game starts either way.
-  AlsaMessages::SetQuiet(true);
+  AlsaMessages::SetQuiet(!config_.verbose);
   Audio::Init(config_.headless);
   return true;
 }

@@ -78,6 +78,7 @@ CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
     c.windowH = static_cast<int>(h);
     return {};
   });
+  Flag("--verbose", "the game's log lines and the sound drivers' diagnostics on stderr too", c.verbose);
 }
 
 void CommandLine::Add(std::string name, std::string params, std::string help, int arity, std::string missing,

@@ -9,6 +9,15 @@
 
 class DesktopControls final : public eng::Component {
  public:
+  /// The controls as --help lists them.
+  static constexpr const char* HELP =
+      "\ncontrols in a window:\n"
+      "  hold (hook the rope, drift)  left mouse button, Space, a finger; controller A, X or Y\n"
+      "  pause / resume the race      P; controller Start\n"
+      "  back                         Escape; controller B\n"
+      "  sound on / off (stored)      M\n"
+      "  fullscreen / window          F11\n";
+
   /// What Pause does now: pause a running race (not during a countdown or after the end),
   /// or resume, through the race's countdown, the race it paused.
   void PauseOrResume();

@@ -116,4 +116,40 @@ TEST(Desktop, InstalledGameRunsFromItsPrefixAnywhere) {
   EXPECT_NE(broken.out.find((p / "share/zorvan/assets").string()), std::string::npos) << broken.out;
 }
 
+// The terminal stays quiet: the game's log lines go to the data directory's log file, and to
+// stderr only with --verbose. --level alone starts that level; --help lists the controls.
+TEST(Desktop, QuietConsoleVerboseOnAskAndTheCommandLineAPlayerTypes) {
+  TempDir data("quiet");
+  ASSERT_FALSE(data.path().empty());
+  const std::string game = std::string(ZORVAN_BINARY) + " --headless --frames 30 --data-dir " + data.path().string();
+  // stderr alone: (... >/dev/null) 2>&1
+  Result quiet = Shell("(" + game + " >/dev/null)");
+  ASSERT_EQ(quiet.status, 0) << quiet.out;
+  EXPECT_EQ(quiet.out.find("done! ret"), std::string::npos) << quiet.out;
+  std::ifstream log(data.path() / "zorvan.log");
+  std::stringstream lines;
+  lines << log.rdbuf();
+  EXPECT_NE(lines.str().find("invokeNative done! ret : "), std::string::npos) << lines.str();
+
+  Result verbose = Shell("(" + game + " --verbose >/dev/null)");
+  ASSERT_EQ(verbose.status, 0) << verbose.out;
+  EXPECT_NE(verbose.out.find("invokeNative done! ret : "), std::string::npos) << verbose.out;
+
+  Result level = Shell(game + " --level 2 --report -", false);
+  ASSERT_EQ(level.status, 0) << level.out;
+  auto report = nlohmann::json::parse(level.out, nullptr, false);
+  ASSERT_FALSE(report.is_discarded()) << level.out;
+  EXPECT_EQ(report["mode"], "level");
+  EXPECT_EQ(report["level"], 2);
+
+  Result clash = Shell(game + " --level 2 --mode endless");
+  EXPECT_EQ(clash.status, 2) << clash.out;
+  EXPECT_NE(clash.out.find("does not go with --mode endless"), std::string::npos) << clash.out;
+
+  Result help = Shell(std::string(ZORVAN_BINARY) + " --help", false);
+  EXPECT_EQ(help.status, 0);
+  for (const char* text : {"--verbose", "Space", "controller Start", "Escape; controller B", "M\n", "F11"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+}
+
 }  // namespace

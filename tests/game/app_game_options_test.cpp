@@ -66,6 +66,30 @@ TEST(GameOptions, HelpListsTheEngineAndTheGameOptions) {
   for (const char* option : {"--headless", "--frames N", "--fixed-dt S", "--seed S", "--mode level|endless",
                              "--level K", "--autoplay", "--screenshot FILE", "--screenshot-at N",
                              "--report FILE|-", "--data-dir DIR", "--lang CODE", "--list-track SEED COUNT",
-                             "--follow-order", "--window WxH", "--help"})
+                             "--follow-order", "--window WxH", "--verbose", "--help"})
     EXPECT_NE(usage.find("  " + std::string(option) + " "), std::string::npos) << option;
+}
+
+TEST(GameOptions, LevelAloneMeansALevelRaceAndRefusesAnEndlessOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mode;  // after Resolve
+    std::string refused;
+  };
+  const Case cases[] = {
+      {{"--level", "4"}, "level", ""},
+      {{"--level", "0", "--mode", "level"}, "level", ""},
+      {{"--mode", "endless"}, "endless", ""},
+      {{}, "", ""},
+      {{"--level", "2", "--mode", "endless"}, "endless",
+       "--level picks a LEVEL race and does not go with --mode endless"},
+      {{"--mode", "endless", "--level", "2"}, "endless",
+       "--level picks a LEVEL race and does not go with --mode endless"},
+  };
+  for (const Case& c : cases) {
+    auto p = Parse(c.args);
+    ASSERT_TRUE(p.result.ok) << p.result.error;
+    EXPECT_EQ(p.game.Resolve(), c.refused) << testing::PrintToString(c.args);
+    EXPECT_EQ(p.game.mode, c.mode) << testing::PrintToString(c.args);
+  }
 }
