@@ -1,8 +1,6 @@
 #include "game/input/DesktopControls.h"
 
 #include "engine/input/Input.h"
-#include "engine/time/Time.h"
-#include "engine/tween/Tween.h"
 #include "game/audio/AudioSystem.h"
 #include "game/race/GameDrift.h"
 #include "game/ui/framework/UIManager.h"
@@ -17,25 +15,13 @@ void DesktopControls::PauseOrResume() {
   GamePanel* hud = UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr;
   GameDrift* race = GameDrift::main;
   if (!hud || !race) return;
-  if (paused_) {
-    paused_ = false;
-    // Someone else took the race on meanwhile (a restart): nothing to resume.
-    if (race->status != GameDrift::STOP || race->runEnded) return;
-    AudioSystem::ResumeSound();
-    hud->OnResume();
+  // The HUD's own pause and resume, as its pause button and the back key use them; the
+  // HUD refuses a pause during a countdown and after the end of a run.
+  if (hud->isPaused) {
+    if (!race->runEnded) hud->OnResume();
     return;
   }
-  // As the HUD's own pause: not while it is busy (countdown, end of the run) or stopped.
-  if (hud->isEnd || race->status != GameDrift::RUN) return;
-  hud->isEnd = true;
-  // The resume's countdown puts this time scale back (the finish's slow motion, a frozen
-  // tutorial prompt).
-  hud->cacheTimeScale = eng::Time::timeScale();
-  race->GamePause();
-  eng::Time::SetTimeScale(0.0f);
-  eng::Tweens::PauseAll();
-  AudioSystem::PauseSound();
-  paused_ = true;
+  if (race->status == GameDrift::RUN) hud->OnPause();
 }
 
 void DesktopControls::ToggleSound() { AudioSystem::SwitchSound(!AudioSystem::isSound); }

@@ -18,16 +18,11 @@ class DesktopControls final : public eng::Component {
       "  sound on / off (stored)      M\n"
       "  fullscreen / window          F11\n";
 
-  /// What Pause does now: pause a running race (not during a countdown or after the end),
-  /// or resume, through the race's countdown, the race it paused.
-  void PauseOrResume();
+  /// What Pause does now, through the HUD: pause a running race (not during a countdown or
+  /// after the end), or resume the paused race through its countdown.
+  static void PauseOrResume();
   /// Turns the stored sound switch over.
   static void ToggleSound();
-  /// The race stands still because of the Pause key.
-  bool pausedByKey() const { return paused_; }
 
   void Update() override;
-
- private:
-  bool paused_ = false;
 };
