@@ -1,6 +1,7 @@
 #include "engine/render/QuadBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/RenderDevice.h"
 
@@ -24,7 +25,7 @@ void DrawQuad(RenderDevice& device, const Texture* texture, const Affine2D& m, c
 }
 
 void DrawNineSlice(RenderDevice& device, const Texture* texture, const Affine2D& m, const LocalRect& r,
-                   SliceBorder b, const SliceBorder& uv, const Color& color, bool flipX, bool flipY) {
+                   SliceBorder b, const SliceBorder& uv, const Color& color, bool flipX, bool flipY, bool snap) {
   float w = r.x1 - r.x0, h = r.y1 - r.y0;
   if (b.left + b.right > w && b.left + b.right > 0) {
     float k = w / (b.left + b.right);
@@ -46,6 +47,7 @@ void DrawNineSlice(RenderDevice& device, const Texture* texture, const Affine2D&
   if (flipY) {
     vs[0] = 1.0f, vs[1] = 1.0f - uv.top, vs[2] = uv.bottom, vs[3] = 0.0f;
   }
+  const bool round = snap && m.b == 0.0f && m.c == 0.0f;
   DrawVertex v[16];
   DrawVertex base;
   SetVertexColor(base, color);
@@ -54,8 +56,8 @@ void DrawNineSlice(RenderDevice& device, const Texture* texture, const Affine2D&
       DrawVertex& d = v[j * 4 + i];
       d = base;
       Vec2 p = m.Apply({xs[i], ys[j]});
-      d.x = p.x;
-      d.y = p.y;
+      d.x = round ? std::round(p.x) : p.x;
+      d.y = round ? std::round(p.y) : p.y;
       d.u = us[i];
       d.v = vs[j];
     }

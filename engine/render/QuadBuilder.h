@@ -20,10 +20,12 @@ void DrawQuad(RenderDevice& device, const Texture* texture, const Affine2D& toPi
 
 /// Nine patches: corners keep their size (`border` in local units), edges stretch one way,
 /// the centre both. `uv` holds the same borders as fractions of the picture. Borders wider
-/// than the rectangle shrink in proportion.
+/// than the rectangle shrink in proportion. `snap` puts the patch edges of an unrotated
+/// patch on whole pixels: rasterisers that fill axis-aligned quads as rectangles round each
+/// one on its own, which leaves one-pixel gaps between the patches (the interface asks for it).
 void DrawNineSlice(RenderDevice& device, const Texture* texture, const Affine2D& toPixels, const LocalRect& r,
                    SliceBorder border, const SliceBorder& uv, const Color& color, bool flipX = false,
-                   bool flipY = false);
+                   bool flipY = false, bool snap = false);
 
 /// Pixel bounding box of a local rectangle; false when it misses the viewport.
 bool QuadVisible(const Affine2D& toPixels, const LocalRect& r, const PixelRect& viewport);

@@ -153,7 +153,7 @@ void UiDraw::Image(const UiImage& img) {
                   img.border.right * img.borderScale, img.border.top * img.borderScale};
     SliceBorder uv{nat.x > 0 ? img.border.left / nat.x : 0, nat.y > 0 ? img.border.bottom / nat.y : 0,
                    nat.x > 0 ? img.border.right / nat.x : 0, nat.y > 0 ? img.border.top / nat.y : 0};
-    DrawNineSlice(dev, tex, m, r, b, uv, img.color);
+    DrawNineSlice(dev, tex, m, r, b, uv, img.color, false, false, true);
     return;
   }
   if (img.type == UiImageType::Filled) {

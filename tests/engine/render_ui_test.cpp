@@ -142,4 +142,34 @@ TEST_F(UiTest, LayersDrawInOrderAfterTheWorldAndSlicedImagesKeepCorners) {
   panel.Clear();
 }
 
+TEST_F(UiTest, SlicedImageHasNoGapsBetweenItsPatchesAtAnyPlacement) {
+  // An opaque blue picture sliced over a white backdrop, at fractional places and sizes: no
+  // white pixel may show inside it (patch edges rounded apart leave one-pixel seams).
+  std::string pic = MakePicture("solid", 32, 32, [](int, int) { return BLUE; });
+  static eng::SpriteRef solid;
+  ASSERT_TRUE(solid.Set(pic));
+  static eng::UiRect place;
+  Layer(1, [] {
+    eng::UiDraw::Rect(Full(), {1, 1, 1, 1});
+    eng::UiImage img;
+    img.sprite = &solid;
+    img.type = eng::UiImageType::Sliced;
+    img.border = {10, 10, 10, 10};
+    img.borderScale = 1.37f;
+    img.rect = place;
+    eng::UiDraw::Image(img);
+  });
+  const eng::UiRect places[] = {{101.3f, 203.7f, 377.9f, 151.4f}, {55.5f, 640.25f, 610.1f, 97.7f}, {300.7f, 900.4f, 123.3f, 301.9f}};
+  for (const eng::UiRect& p : places) {
+    place = p;
+    Draw();
+    eng::Vec2 a = eng::UiDraw::CanvasToScreen({p.x, p.y + p.h}), b = eng::UiDraw::CanvasToScreen({p.x + p.w, p.y});
+    int white = 0;
+    for (int y = static_cast<int>(a.y) + 2; y < static_cast<int>(b.y) - 2; ++y)
+      for (int x = static_cast<int>(a.x) + 2; x < static_cast<int>(b.x) - 2; ++x) white += At(x, y).r > 128;
+    EXPECT_EQ(white, 0) << "seams inside the image at " << p.x << "," << p.y;
+  }
+  solid.Clear();
+}
+
 }  // namespace
