@@ -49,14 +49,34 @@ const std::array<eng::Color, 4> PROGRESS_COLOR{{{1.0f, 0.78f, 0.2f, 1.0f},
                                                 {0.55f, 1.0f, 0.45f, 1.0f},
                                                 {1.0f, 0.5f, 0.75f, 1.0f}}};
 
+const eng::Color INK{0.137f, 0.173f, 0.239f, 1.0f};
+
 // Text with a soft drop shadow so it reads on any road or background colour.
-void Label(std::string_view text, eng::UiRect r, float size, eng::Color c, eng::HAlign align) {
+void Label(std::string_view text, eng::UiRect r, float size, eng::Color c, eng::HAlign align,
+           eng::FontFamily family = eng::FontFamily::Display) {
   eng::UiTextStyle st;
   st.fontSize = size;
   st.align = align;
   st.wrap = false;
+  st.family = family;
   st.color = SHADE;
   eng::UiDraw::Text(text, {r.x + size * 0.06f, r.y - size * 0.06f, r.w, r.h}, st);
+  st.color = c;
+  eng::UiDraw::Text(text, r, st);
+}
+
+// Text that floats over the race (pop-ups, countdown, hints): a dark ink outline all round,
+// so it reads over pale ice, ochre sand and red and white kerbs alike.
+void Outlined(std::string_view text, eng::UiRect r, float size, eng::Color c, eng::HAlign align = eng::HAlign::Center) {
+  eng::UiTextStyle st;
+  st.fontSize = size;
+  st.align = align;
+  st.wrap = false;
+  st.family = eng::FontFamily::Display;
+  st.color = INK;
+  const float d = std::max(2.0f, size * 0.05f);
+  const float offsets[8][2] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}, {-d, -d}, {d, -d}, {-d, d}, {d, d}};
+  for (const auto& o : offsets) eng::UiDraw::Text(text, {r.x + o[0], r.y + o[1] - d * 0.6f, r.w, r.h}, st);
   st.color = c;
   eng::UiDraw::Text(text, r, st);
 }
@@ -71,6 +91,46 @@ void Disc(eng::Vec2 centre, float size, eng::Color c) {
   img.sprite = &Round();
   img.rect = {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size};
   img.color = c;
+  eng::UiDraw::Image(img);
+}
+
+// The HUD's pictures, loaded once.
+struct HudArt {
+  eng::SpriteRef plate{"sprites/ui/pill_dark.svg"};
+  eng::SpriteRef badge{"sprites/ui/hud/speed_badge.svg"};
+  eng::SpriteRef score{"sprites/ui/hud/score_icon.svg"};
+  eng::SpriteRef track{"sprites/ui/hud/progress_track.svg"};
+  eng::SpriteRef fill{"sprites/ui/hud/progress_fill.svg"};
+  eng::SpriteRef flagStart{"sprites/ui/hud/flag_start.svg"};
+  eng::SpriteRef flagFinish{"sprites/ui/hud/flag_finish.svg"};
+  eng::SpriteRef dotPlayer{"sprites/ui/hud/dot_player.svg"};
+  eng::SpriteRef dotRival{"sprites/ui/hud/dot_rival.svg"};
+  eng::SpriteRef hand{"sprites/ui/hand.svg"};
+  eng::SpriteRef tap{"sprites/ui/tap_ring.svg"};
+};
+
+HudArt& Art() {
+  static HudArt art;
+  return art;
+}
+
+void Picture(eng::SpriteRef& sprite, eng::UiRect r, eng::Color c = {1, 1, 1, 1}) {
+  eng::UiImage img;
+  img.sprite = &sprite;
+  img.rect = r;
+  img.color = c;
+  eng::UiDraw::Image(img);
+}
+
+// A dark glass plate (nine-sliced pill) behind a group of HUD text.
+void Plate(eng::UiRect r, float alpha = 1.0f) {
+  eng::UiImage img;
+  img.sprite = &Art().plate;
+  img.type = eng::UiImageType::Sliced;
+  img.border = {30, 30, 30, 26};  // left, bottom, right, top
+  img.borderScale = std::min(1.0f, r.h / 60.0f);
+  img.rect = r;
+  img.color = {1, 1, 1, alpha};
   eng::UiDraw::Image(img);
 }
 
@@ -363,26 +423,32 @@ void GamePanel::UpdateProgress(float timDelta) {
 
 void GamePanel::DrawProgress(float w, float h) {
   GameDrift* race = GameDrift::main;
-  float y = h - 190.0f;
+  HudArt& art = Art();
+  float y = h - 236.0f;
   float x0 = (w - progressWidth) * 0.5f;
   int theme = race && race->gameDirector ? race->gameDirector->targetTheme : 0;
   eng::Color color = PROGRESS_COLOR[static_cast<size_t>(std::clamp(theme, 0, 3))];
   eng::UiImage bar;
-  bar.rect = {x0, y - 8.0f, progressWidth, 16.0f};
-  bar.color = BAR_BACK;
+  bar.sprite = &art.track;
+  bar.type = eng::UiImageType::Sliced;
+  bar.border = {16, 14, 16, 14};
+  bar.rect = {x0, y - 16.0f, progressWidth, 32.0f};
   eng::UiDraw::Image(bar);
+  bar.sprite = &art.fill;
   bar.type = eng::UiImageType::Filled;
   bar.fillAmount = selfProgress;
   bar.color = color;
   eng::UiDraw::Image(bar);
-  Disc({x0, y}, 34.0f, color);
-  Disc({x0 + progressWidth, y}, 34.0f, color);
-  Label(txtLevelStart_, {x0 - 60.0f, y - 60.0f, 120.0f, 40.0f}, 28.0f, TEXT, eng::HAlign::Center);
-  Label(txtLevelEnd_, {x0 + progressWidth - 60.0f, y - 60.0f, 120.0f, 40.0f}, 28.0f, TEXT,
-        eng::HAlign::Center);
+  // Flags at the ends, the level numbers on plates under them.
+  Picture(art.flagStart, {x0 - 46.0f, y - 10.0f, 56.0f, 56.0f});
+  Picture(art.flagFinish, {x0 + progressWidth - 12.0f, y - 10.0f, 56.0f, 56.0f});
+  Plate({x0 - 58.0f, y - 66.0f, 80.0f, 44.0f}, 0.9f);
+  Plate({x0 + progressWidth - 22.0f, y - 66.0f, 80.0f, 44.0f}, 0.9f);
+  Label(txtLevelStart_, {x0 - 58.0f, y - 66.0f, 80.0f, 44.0f}, 28.0f, TEXT, eng::HAlign::Center);
+  Label(txtLevelEnd_, {x0 + progressWidth - 22.0f, y - 66.0f, 80.0f, 44.0f}, 28.0f, TEXT, eng::HAlign::Center);
   for (float f : otherFlags)
-    if (f >= 0.0f) Disc({x0 + f * progressWidth, y + 12.0f}, 20.0f, FLAG_OTHER);
-  Disc({x0 + selfProgress * progressWidth, y + 12.0f}, 30.0f, ACCENT);
+    if (f >= 0.0f) Picture(art.dotRival, {x0 + f * progressWidth - 14.0f, y - 14.0f, 28.0f, 28.0f});
+  Picture(art.dotPlayer, {x0 + selfProgress * progressWidth - 20.0f, y - 20.0f, 40.0f, 40.0f});
 }
 
 void GamePanel::Draw() {
@@ -391,10 +457,13 @@ void GamePanel::Draw() {
   char buf[48];
   GameDrift* race = GameDrift::main;
   AE86Widget* car = race ? race->mAE86 : nullptr;
+  HudArt& art = Art();
 
-  // Speed level and speed, top left; the score (checkpoints), top right.
-  Label(labLv.empty() ? std::string_view("S1") : std::string_view(labLv), {28.0f, h - 96.0f, 200.0f, 70.0f},
-        60.0f, ACCENT, eng::HAlign::Left);
+  // Top left: the speed level on its gauge badge, the speed on a plate under it. Top right:
+  // the score (checkpoints) on a plate with its icon. The star bar sits between them.
+  Picture(art.badge, {18.0f, h - 138.0f, 116.0f, 116.0f});
+  Label(labLv.empty() ? std::string_view("S1") : std::string_view(labLv), {18.0f, h - 134.0f, 116.0f, 116.0f},
+        40.0f, ACCENT, eng::HAlign::Center);
   if (car) {
     // A wrecked, finished or waiting car stands still whatever its last speed was.
     bool moving = race->status == GameDrift::RUN && car->isLife;
@@ -403,18 +472,27 @@ void GamePanel::Draw() {
     std::string_view num(buf);
     eng::UiTextStyle st;
     st.fontSize = 34.0f;
+    st.family = eng::FontFamily::Display;
     float numW = eng::UiDraw::MeasureText(num, st).x;
-    Label(num, {30.0f, h - 146.0f, 260.0f, 44.0f}, 34.0f, TEXT, eng::HAlign::Left);
-    Label(txtKmh_, {30.0f + numW, h - 146.0f, 200.0f, 44.0f}, 34.0f, TEXT, eng::HAlign::Left);
+    st.fontSize = 26.0f;
+    st.family = eng::FontFamily::Text;
+    float unitW = eng::UiDraw::MeasureText(txtKmh_, st).x;
+    float plateW = std::max(150.0f, numW + unitW + 46.0f);
+    Plate({20.0f, h - 200.0f, plateW, 54.0f});
+    Label(num, {40.0f, h - 200.0f, numW + 4.0f, 54.0f}, 34.0f, TEXT, eng::HAlign::Left);
+    Label(txtKmh_, {46.0f + numW, h - 202.0f, unitW + 4.0f, 54.0f}, 26.0f, {0.8f, 0.86f, 0.95f, 1.0f},
+          eng::HAlign::Left, eng::FontFamily::Text);
   }
   std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(nowScore));
-  Label(buf, {w - 228.0f, h - 96.0f, 200.0f, 70.0f}, 60.0f, TEXT, eng::HAlign::Right);
+  Plate({w - 206.0f, h - 104.0f, 186.0f, 76.0f});
+  Picture(art.score, {w - 198.0f, h - 98.0f, 64.0f, 64.0f});
+  Label(buf, {w - 140.0f, h - 104.0f, 104.0f, 76.0f}, 52.0f, TEXT, eng::HAlign::Right);
   if (perfectNum > 1) {
     if (shownPerfect_ != perfectNum) {
       shownPerfect_ = perfectNum;
       perfectText_ = Localization::Format(txtPerfectFmt_, {std::to_string(perfectNum)});
     }
-    Label(perfectText_, {w - 428.0f, h - 146.0f, 400.0f, 44.0f}, 32.0f, ACCENT, eng::HAlign::Right);
+    Outlined(perfectText_, {w - 428.0f, h - 160.0f, 408.0f, 48.0f}, 34.0f, ACCENT, eng::HAlign::Right);
   }
   if (race && race->gameMode == GameDrift::LEVEL) DrawProgress(w, h);
 
@@ -423,6 +501,7 @@ void GamePanel::Draw() {
     double left = countdownEnd_ - eng::Time::realtimeSinceStartup();
     int lit = left > 0.0 ? std::clamp(3 - static_cast<int>(std::ceil(left)) + 1, 1, 3) : 3;
     bool go = left <= 0.0;
+    Plate({w * 0.5f - 190.0f, h * 0.55f + 170.0f, 380.0f, 120.0f}, 0.9f);
     for (int i = 0; i < 3; ++i) {
       eng::Color c = go ? LIGHT_GREEN : (i < lit ? LIGHT_RED : LIGHT_OFF);
       Disc({w * 0.5f + static_cast<float>(i - 1) * 110.0f, h * 0.55f + 230.0f}, 90.0f, c);
@@ -431,18 +510,32 @@ void GamePanel::Draw() {
       std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::ceil(left)));
     else
       std::snprintf(buf, sizeof buf, "%s", txtGo_.c_str());
-    Label(buf, {0.0f, h * 0.55f, w, 200.0f}, 160.0f, go ? LIGHT_GREEN : TEXT, eng::HAlign::Center);
+    Outlined(buf, {0.0f, h * 0.55f, w, 160.0f}, 150.0f, go ? LIGHT_GREEN : TEXT);
   }
   if (isPaused) {
     eng::UiDraw::Rect({0.0f, 0.0f, w, h}, {0.0f, 0.0f, 0.0f, 0.45f});
-    Label(txtPaused_, {0.0f, h * 0.5f, w, 120.0f}, 96.0f, TEXT, eng::HAlign::Center);
+    Outlined(txtPaused_, {0.0f, h * 0.5f, w, 120.0f}, 96.0f, TEXT);
   }
-  if (guideStep == 1 || guideStep == 2)
-    Label(guideStep == 1 ? txtHold_ : txtRelease_, {0.0f, h * 0.3f, w, 80.0f}, 52.0f, TEXT,
-          eng::HAlign::Center);
+  if (guideStep == 1 || guideStep == 2) {
+    // The hint on a plate, and the hand that shows it: pressing (hold) or lifted (release).
+    const std::string& hint = guideStep == 1 ? txtHold_ : txtRelease_;
+    eng::UiTextStyle st;
+    st.fontSize = 48.0f;
+    st.family = eng::FontFamily::Display;
+    float tw = std::min(w - 40.0f, eng::UiDraw::MeasureText(hint, st).x + 60.0f);
+    Plate({(w - tw) * 0.5f, h * 0.3f - 6.0f, tw, 92.0f});
+    Label(hint, {(w - tw) * 0.5f + 20.0f, h * 0.3f, tw - 40.0f, 80.0f}, 48.0f, TEXT, eng::HAlign::Center);
+    float beat = static_cast<float>(std::fmod(eng::Time::realtimeSinceStartup(), 1.0));
+    float lift = guideStep == 1 ? 0.0f : 40.0f;
+    eng::Vec2 tip{w * 0.5f, h * 0.3f - 120.0f};
+    if (guideStep == 1) {
+      float s = 70.0f + 60.0f * beat;
+      Picture(art.tap, {tip.x - s * 0.5f, tip.y - s * 0.5f, s, s}, {1, 1, 1, 1.0f - beat});
+    }
+    Picture(art.hand, {tip.x - 56.0f, tip.y - 146.0f + lift, 160.0f, 160.0f});
+  }
   if (encourageState != 0)
-    Label(labEncourage, {0.0f, h * 0.68f, w, 100.0f}, encourageState == 2 ? 76.0f : 60.0f, ACCENT,
-          eng::HAlign::Center);
+    Outlined(labEncourage, {0.0f, h * 0.68f, w, 100.0f}, encourageState == 2 ? 76.0f : 60.0f, ACCENT);
   if (celebrateGo && celebrateGo->activeSelf())
-    Label(txtFinish_, {0.0f, h * 0.6f, w, 140.0f}, 110.0f, ACCENT, eng::HAlign::Center);
+    Outlined(txtFinish_, {0.0f, h * 0.6f, w, 140.0f}, 110.0f, ACCENT);
 }
