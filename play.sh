@@ -22,7 +22,7 @@ EOF
     if [ -x "$GAME" ]; then
       exec "$GAME" --help
     fi
-    echo "The game's own options are listed in README.md, and by '$GAME --help' once it is built."
+    echo "The game's own options and controls: '$GAME --help' once it is built (README.md has the common ones)."
     exit 0
   fi
 done

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/AppConfig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "game/GameOptions.h"
 #include "game/audio/AudioSystem.h"
+#include "game/input/DesktopControls.h"
 #include "game/persistence/Storage.h"
 #include "game/race/GameDrift.h"
 #include "game/ui/framework/UIManager.h"
@@ -78,13 +81,22 @@ TEST(DesktopControls, SoundKeyTurnsTheStoredSwitchOver) {
   RaceHarness h(Endless(), Seeded());
   ASSERT_TRUE(h.ok());
   AudioSystem::isSound = true;
+  eng::GameObject* go = eng::Scene::Current().FindObject("DesktopControls", true);
+  ASSERT_NE(go, nullptr);
+  DesktopControls* controls = go->GetComponent<DesktopControls>();
+  ASSERT_NE(controls, nullptr);
+  EXPECT_EQ(controls->note(), "");
   Press(h, eng::Key::M);
   EXPECT_FALSE(AudioSystem::isSound);
   EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "true"), "false");
+  EXPECT_EQ(controls->note(), "SOUND: OFF") << "the player sees what the key did";
+  h.Frames(static_cast<int>(DesktopControls::NOTE_SECONDS * 60.0f) + 2);
+  EXPECT_EQ(controls->note(), "") << "and the note goes";
   EXPECT_FALSE(AudioSystem::PlayOneShotEffect("btn").alive()) << "no new effect with the sound off";
   Press(h, eng::Key::M);
   EXPECT_TRUE(AudioSystem::isSound);
   EXPECT_EQ(Storage::ReadConfig(Storage::TypeSound, "false"), "true");
+  EXPECT_EQ(controls->note(), "SOUND: ON");
   EXPECT_TRUE(AudioSystem::PlayOneShotEffect("btn").alive()) << "effects play again";
 }
 
