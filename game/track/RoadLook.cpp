@@ -55,7 +55,15 @@ json RoadLook::RoadPieceSprites(const PieceLook& look) {
   }
   if (look.below) shape["below"] = true;
   float z = look.below ? ROAD_BELOW_Z : ROAD_Z;
-  return Node("imgLoads", 0, 0, 0, json::array(), json::array({Node("road", 0, 0, z, json::array({renderer, shape}))}));
+  json parts = json::array({Node("road", 0, 0, z, json::array({renderer, shape}))});
+  // Where the surface changes, sand drifts (or, between asphalt and ice, frost creeps) over the
+  // join, so the road does not cut from one surface to the other along a line.
+  if (look.prevSurface != look.surface) {
+    bool sand = look.surface == Surface::SAND || look.prevSurface == Surface::SAND;
+    std::string spill = sand ? "sprites/road/spill_sand.svg" : "sprites/road/spill_ice.svg";
+    parts.push_back(Node("spill", 0, 0, z - SPILL_Z_AHEAD, json::array({Sprite(spill, look.widthIn + 0.2f, 1.8f, 1)})));
+  }
+  return Node("imgLoads", 0, 0, 0, json::array(), std::move(parts));
 }
 
 json RoadLook::TowingPost(const std::string& path, float x, float y, bool clockwise) {

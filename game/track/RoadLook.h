@@ -22,6 +22,8 @@ class RoadLook final {
     Surface surface = Surface::NORMAL;
     bool below = false;  // passes under a crossing road: drawn deeper
     float phase = 0;     // road length before this piece, so the surface pattern runs on
+    /// The surface of the piece before this one in the segment (the same when there is none).
+    Surface prevSurface = Surface::NORMAL;
   };
 
   // Depths (larger is farther).
@@ -30,6 +32,8 @@ class RoadLook final {
   /// The shadow of a raised road: over the road below it, under every road at ground level.
   static constexpr float BRIDGE_SHADOW_Z = 0.25f;
   static constexpr float MARK_Z = 0.12f;
+  /// Sand or frost over the join where the surface changes: on the road, under its marks.
+  static constexpr float SPILL_Z_AHEAD = 0.005f;
   static constexpr float PICKUP_Z = 0.05f;
   static constexpr float ABOVE_CARS_Z = -0.3f;
   /// Length of road one repeat of the surface texture covers. Ice shows its cracks plainly,

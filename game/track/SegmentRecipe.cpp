@@ -37,6 +37,7 @@ struct Piece {
   bool carBeLow = false;
   bool bridge = false;    // a straight that crosses over a carBeLow road: gets guard rails
   float phase = 0;        // road length before this piece
+  Ground prevGround = Ground::N;  // the piece before in this segment (its own ground when first)
   Pose entry, exit;
 };
 
@@ -189,7 +190,8 @@ json PieceJson(const Piece& p, int index, int checkNumber) {
                            .widthOut = p.widthOut,
                            .surface = SurfaceOf(p.ground),
                            .below = p.carBeLow,
-                           .phase = p.phase};
+                           .phase = p.phase,
+                           .prevSurface = SurfaceOf(p.prevGround)};
   children.push_back(RoadLook::RoadPieceSprites(look));
   float outX, outY;
   float outRot;
@@ -342,6 +344,7 @@ json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
     p.bridge = Flag(pj, "bridge", file, where);
     if (p.bridge && !p.straight) Fail(file, where + "only straights carry a bridge");
     p.phase = pieces.empty() ? 0.0f : pieces.back().phase + PieceLength(pieces.back());
+    p.prevGround = pieces.empty() ? p.ground : pieces.back().ground;
     Advance(p);
     at = p.exit;
     lastWidth = p.widthOut;

@@ -191,6 +191,36 @@ def road_tile(kind, width, length=None, seed=11):
 # Road marks (SVG)
 # ---------------------------------------------------------------------------------------------
 
+def surface_spill(kind):
+    """Where the road changes surface, sand drifts or frost creeps over the join, so asphalt
+    does not cut to sand along a line and the kerb colours do not jump in one block. 3.6 x 1.8
+    world units laid across the road, centred on the join: densest on the join, thinning out
+    both ways along the road and toward the kerbs."""
+    s = Svg(360, 180)
+    rnd = random.Random(71 if kind == 'sand' else 73)
+    hi, lo = ((236, 204, 140), (204, 160, 92)) if kind == 'sand' else ((246, 252, 255), (196, 226, 244))
+    hex_ = lambda c: '#%02x%02x%02x' % c
+    for _ in range(150):
+        y = 90 + rnd.gauss(0, 26)
+        x = rnd.uniform(14, 346)
+        edge = min(x - 10, 350 - x) / 170.0  # thinner toward the kerbs
+        along = max(0.0, 1.0 - abs(y - 90) / 80.0)
+        op = (0.10 + 0.30 * along) * (0.55 + 0.45 * min(1.0, edge * 3))
+        if op <= 0.02:
+            continue
+        rx, ry = rnd.uniform(6, 26), rnd.uniform(3, 9)
+        col = hex_(hi if rnd.random() < 0.6 else lo)
+        s.ellipse(x, y, rx, ry, fill=col, fill_opacity=round(op, 3))
+    # grains (sand) or glints (frost) scattered a little farther
+    for _ in range(90):
+        x, y = rnd.uniform(12, 348), 90 + rnd.gauss(0, 38)
+        if not 4 < y < 176:
+            continue
+        s.circle(x, y, rnd.uniform(0.8, 2.0), fill=hex_(lo if kind == 'sand' else (255, 255, 255)),
+                 fill_opacity=0.5)
+    return s
+
+
 def kerb_strip(a, b):
     """One kerb period, 0.16 x 0.8 world units: block A then block B, raised lip on the road side."""
     s = Svg(16, 80)
@@ -809,6 +839,8 @@ def generate(out):
         for name, width in (('', 340), ('_narrow', 240)):
             pix = road_tile(kind, width)
             write_png(out('road/road_%s%s.png' % (kind, name), ), width, TILE_LEN * TILE_REPEATS[kind], pix)
+    surface_spill('sand').save(out('road/spill_sand.svg'))
+    surface_spill('ice').save(out('road/spill_ice.svg'))
     kerb_strip('#e23a34', '#f6f6f2').save(out('road/kerb_red.svg'))
     kerb_strip('#e87a26', '#fcf0d6').save(out('road/kerb_sand.svg'))
     kerb_strip('#2c84e8', '#fafdff').save(out('road/kerb_ice.svg'))
