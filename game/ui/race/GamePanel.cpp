@@ -194,6 +194,7 @@ void GamePanel::OnEnable() {
   txtLevelEnd_ = level >= static_cast<int32_t>(Levels::LevelInfos().size()) - 1 ? std::string("MAX")
                                                                               : std::to_string(level + 2);
   shownPerfect_ = -1;
+  crashAt_ = celebrateAt_ = -1.0;
   labEncourage.reserve(32);
   perfectText_.reserve(48);
   if (layer_ < 0) layer_ = eng::UiDraw::AddLayer(HUD_LAYER, [this] { Draw(); });
@@ -216,6 +217,7 @@ void GamePanel::Update() {
 
 void GamePanel::GameStart() {
   isSuccessful = false;
+  crashAt_ = celebrateAt_ = -1.0;
   nowScore = 0;
   perfectNum = 0;
   perfectTotal = 0;
@@ -304,6 +306,7 @@ void GamePanel::GameFinish(bool suc) {
   HidePopup();
   if (guideGo) guideGo->SetActive(false);
   guideStep = 0;
+  if (!suc) crashAt_ = eng::Time::realtimeSinceStartup();
   StartRoutine(PASS_ROUTINE, PassLater(suc ? 0.1f : 2.5f));
 }
 
@@ -368,6 +371,7 @@ void GamePanel::Celebrate() {
   HidePopup();
   // The car's nose is on the line: the bar is full.
   selfProgress = 1.0f;
+  celebrateAt_ = eng::Time::realtimeSinceStartup();
   if (celebrateGo) celebrateGo->SetActive(true);
 }
 
@@ -449,6 +453,38 @@ void GamePanel::DrawProgress(float w, float h) {
   for (float f : otherFlags)
     if (f >= 0.0f) Picture(art.dotRival, {x0 + f * progressWidth - 14.0f, y - 14.0f, 28.0f, 28.0f});
   Picture(art.dotPlayer, {x0 + selfProgress * progressWidth - 20.0f, y - 20.0f, 40.0f, 40.0f});
+}
+
+void GamePanel::DrawJuice(float w, float h) {
+  double now = eng::Time::realtimeSinceStartup();
+  // A crash is felt: a hot flash that fades in a third of a second.
+  if (crashAt_ >= 0.0 && now - crashAt_ < 0.35) {
+    float a = 0.6f * (1.0f - static_cast<float>((now - crashAt_) / 0.35));
+    eng::UiDraw::Rect({0.0f, 0.0f, w, h}, {1.0f, 0.35f, 0.25f, a});
+  }
+  // A finish is celebrated: confetti falling and tumbling for two seconds. Each piece's
+  // path follows from its index, so nothing is kept or drawn at random.
+  if (celebrateAt_ < 0.0 || now - celebrateAt_ > 2.5) return;
+  float t = static_cast<float>(now - celebrateAt_);
+  static const std::array<eng::Color, 5> colors{{{1.0f, 0.84f, 0.25f, 1.0f},
+                                                 {0.35f, 0.85f, 1.0f, 1.0f},
+                                                 {1.0f, 0.42f, 0.35f, 1.0f},
+                                                 {0.55f, 1.0f, 0.45f, 1.0f},
+                                                 {1.0f, 1.0f, 1.0f, 1.0f}}};
+  for (int i = 0; i < 56; ++i) {
+    uint32_t k = static_cast<uint32_t>(i) * 2654435761u;
+    float u = static_cast<float>(k % 1000u) / 1000.0f;
+    float v = static_cast<float>((k / 1000u) % 1000u) / 1000.0f;
+    float x = u * w + std::sin(t * (2.0f + 3.0f * v) + u * 6.28f) * 40.0f;
+    float y = h + 40.0f + v * 300.0f - t * (380.0f + 260.0f * v);
+    if (y < -40.0f) continue;
+    eng::UiImage piece;
+    piece.rect = {x - 9.0f, y - 5.0f, 18.0f, 10.0f};
+    piece.rotation = t * (180.0f + 240.0f * u) + v * 360.0f;
+    piece.color = colors[static_cast<size_t>(i) % colors.size()];
+    piece.color.a = std::clamp(2.5f - t, 0.0f, 1.0f);
+    eng::UiDraw::Image(piece);
+  }
 }
 
 void GamePanel::Draw() {
@@ -538,4 +574,5 @@ void GamePanel::Draw() {
     Outlined(labEncourage, {0.0f, h * 0.68f, w, 100.0f}, encourageState == 2 ? 76.0f : 60.0f, ACCENT);
   if (celebrateGo && celebrateGo->activeSelf())
     Outlined(txtFinish_, {0.0f, h * 0.6f, w, 140.0f}, 110.0f, ACCENT);
+  DrawJuice(w, h);
 }

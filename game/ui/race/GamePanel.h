@@ -102,6 +102,8 @@ class GamePanel final : public eng::Component, public RaceHud {
   void HidePopup();
   void Draw();
   void DrawProgress(float w, float h);
+  /// The crash's flash and the finish's confetti, in real time since they began.
+  void DrawJuice(float w, float h);
   eng::Routine GameResume();
   /// The countdown a resume and a revive run before the race goes on ("start" sounds on a resume).
   eng::Routine CountDownAndGo(bool startSound);
@@ -111,6 +113,8 @@ class GamePanel final : public eng::Component, public RaceHud {
   int layer_ = -1;
   double countdownEnd_ = 0.0;
   int shownPerfect_ = -1;
+  double crashAt_ = -1.0;
+  double celebrateAt_ = -1.0;
   std::string txtSpeedUp_, txtHold_, txtRelease_, txtGo_, txtGuideGo_, txtFinish_, txtKmh_,
       txtPerfectFmt_, txtPaused_, txtLevelStart_, txtLevelEnd_, perfectText_;
 };
