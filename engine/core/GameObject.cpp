@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "engine/core/Scene.h"
-#include "engine/routine/Routine.h"
 
 namespace eng {
 
@@ -22,7 +21,7 @@ GameObject::~GameObject() {
   Scene& scene = Scene::Current();
   for (auto& c : components_) {
     if (c->live_) ComponentLeavesLive(c.get(), true);
-    RoutineScheduler::Instance().StopAll(c.get());
+    c->StopAllRoutines();
     scene.Forget(c.get());
   }
   transform_.Unnote();
@@ -76,7 +75,7 @@ void GameObject::ComponentGoesLive(Component* c) {
 void GameObject::ComponentLeavesLive(Component* c, bool stopRoutines) {
   c->live_ = false;
   Scene::Current().UnregisterLive(c);
-  if (stopRoutines) RoutineScheduler::Instance().StopAll(c);
+  if (stopRoutines) c->StopAllRoutines();
   c->OnDisable();
 }
 

@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "engine/core/Component.h"
-#include "engine/routine/Routine.h"
 
 namespace eng {
 
@@ -70,7 +69,7 @@ void Scene::DestroyNow(GameObject* obj) {
   all.clear();
   obj->GetComponentsInChildren<Component>(all, true);
   for (Component* c : all) {
-    RoutineScheduler::Instance().StopAll(c);
+    c->StopAllRoutines();
     if (c->awoken_) c->OnDestroy();
   }
   --destroyDepth_;

@@ -9,9 +9,14 @@
 #include "engine/render/Drawable.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/UiDraw.h"
 
 namespace eng {
+
+namespace {
+SceneRenderer::Overlay g_overlay = nullptr;
+}
+
+void SceneRenderer::SetOverlay(Overlay overlay) { g_overlay = overlay; }
 
 PixelRect SceneRenderer::Framing(int outputW, int outputH) {
   float w = static_cast<float>(std::max(1, outputW));
@@ -42,7 +47,7 @@ void SceneRenderer::Draw(RenderDevice& device) {
     lastDrawn_ = static_cast<int>(items_.size());
   }
   device.Flush();
-  UiDraw::DrawLayers(device);
+  if (g_overlay) g_overlay(device);
   device.EndFrame();
 }
 

@@ -25,6 +25,11 @@ class SceneRenderer final {
   /// Sets eng::Screen to the framing and draws the scene and the UI.
   void Draw(RenderDevice& device);
 
+  /// What is drawn over the world every frame (the UI's layers). The UI sets it when it adds
+  /// its first layer, so drawing needs no knowledge of the UI above it.
+  using Overlay = void (*)(RenderDevice& device);
+  static void SetOverlay(Overlay overlay);
+
   /// Drawables drawn in the last frame.
   int lastDrawn() const { return lastDrawn_; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRef.h"
 #include "engine/render/TextureCache.h"
@@ -246,6 +247,7 @@ static void InsertLayer(Layer layer) {
 }
 
 int UiDraw::AddLayer(int order, std::function<void()> draw) {
+  SceneRenderer::SetOverlay(&UiDraw::DrawLayers);
   State& s = S();
   int id = s.nextId++;
   if (s.device) {

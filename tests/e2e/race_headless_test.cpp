@@ -16,6 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/Profiles.h"
+#include "tests/support/TempDataDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,19 +45,14 @@ std::string Command(const fs::path& dir, const fs::path& report, const std::stri
          " --report " + report.string() + " " + args + " 2>&1";
 }
 
-// Runs the game once in a fresh data directory. With `afterTutorial` the same directory
-// first sees level 0 driven by the built-in driver, which finishes the first-run tutorial,
-// as any player who reaches a later race has.
+// Runs the game once in a fresh data directory. With `afterTutorial` the directory holds the
+// profile of a player who has been through the first-run tutorial, as any player who
+// reaches a later race has; without it the run meets the tutorial.
 GameRun RunGame(const std::string& args, const std::string& tag, bool afterTutorial = true) {
-  fs::path dir = fs::temp_directory_path() / ("zorvan_e2e_" + tag + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempDataDir data("e2e_" + tag);
+  const fs::path& dir = data.path();
+  if (dir.empty() || (afterTutorial && !WriteTutorialDoneProfile(dir.string()))) return {};
   fs::path report = dir / "report.json";
-  if (afterTutorial) {
-    std::string first = Command(dir, dir / "tutorial.json",
-                                "--autoplay --seed 1 --frames 20000 --mode level --level 0") + " >/dev/null";
-    if (std::system(first.c_str()) != 0) return {};
-  }
   std::string cmd = Command(dir, report, args);
   GameRun run;
   FILE* p = ::popen(cmd.c_str(), "r");
@@ -67,17 +65,17 @@ GameRun RunGame(const std::string& args, const std::string& tag, bool afterTutor
   nlohmann::json prefs = ReadJson(dir / "prefs.json");
   if (prefs.is_object() && prefs.contains("key_useInfo") && prefs["key_useInfo"].is_string())
     run.profile = nlohmann::json::parse(prefs["key_useInfo"].get<std::string>(), nullptr, false);
-  fs::remove_all(dir);
   return run;
 }
 
 class LevelAutoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(LevelAutoplay, FinishesTheLevelFromAFreshProfileAndKeepsTheResult) {
+// From the profile of a player past the tutorial (FirstRun drives the tutorial itself).
+TEST_P(LevelAutoplay, FinishesTheLevelAndKeepsTheResult) {
   int level = GetParam();
   GameRun r = RunGame("--autoplay --frames 40000 --mode level --level " + std::to_string(level) +
                           " --seed " + std::to_string(level + 3),
-                      "level" + std::to_string(level), false);
+                      "level" + std::to_string(level));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(r.report.is_object()) << r.output;
   EXPECT_EQ(r.report.value("result", ""), "finish") << r.report.dump();
@@ -118,6 +116,7 @@ TEST(FirstRun, TheTutorialIsDrivenThroughByTheBuiltInDriver) {
   GameRun r = RunGame("--autoplay --seed 3 --frames 20000 --mode level --level 0", "firstrun", false);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.report.value("result", ""), "finish") << r.report.dump();
+  EXPECT_EQ(r.profile.value("guideStep", 0), 2) << "the tutorial is stored as done";
 }
 
 // The start segments open with a gentle lane change that a car running straight gets

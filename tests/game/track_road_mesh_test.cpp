@@ -68,7 +68,9 @@ TEST(RoadMesh, StripCoversThePieceOverlapsTheOneBeforeAndKeepsItsUVsInOneTile) {
     // The last row ends on the exit with the exit width.
     const eng::Vec2 ln = m.positions[m.positions.size() - cols], rn = m.positions.back();
     EXPECT_NEAR((rn - ln).Length(), c.look.widthOut, 1e-3f);
-    if (c.look.straight) EXPECT_NEAR(0.5f * (ln.y + rn.y), c.look.length, 1e-3f);
+    if (c.look.straight) {
+      EXPECT_NEAR(0.5f * (ln.y + rn.y), c.look.length, 1e-3f);
+    }
   }
 }
 

@@ -418,7 +418,9 @@ TEST(AngleFollowTest, RulesOfTheFollow) {
     float r = AngleFollow(k.c, k.g, v, k.T, k.M, k.dt);
     EXPECT_GE(r, k.lo - 1e-3f) << k.c << " -> " << k.g;
     EXPECT_LE(r, k.hi + 1e-3f) << k.c << " -> " << k.g;
-    if (!std::isnan(k.vAfter)) EXPECT_NEAR(v, k.vAfter, 1e-3f) << k.c << " -> " << k.g;
+    if (!std::isnan(k.vAfter)) {
+      EXPECT_NEAR(v, k.vAfter, 1e-3f) << k.c << " -> " << k.g;
+    }
   }
 }
 
