@@ -89,7 +89,9 @@ TEST(RoadMesh, NarrowingPieceKeepsItsKerbsAtTheirRealWidth) {
       EXPECT_NEAR((row[3] - row[2]).Length(), RoadMesh::EDGE_BAND, 1e-3f) << "row " << r;
       // The band's picture is the same slice of the texture on every row.
       EXPECT_FLOAT_EQ(m.uvs[r * 4 + 1].x, m.uvs[1].x);
-      if (r > 0) EXPECT_LE(row[0].y - m.positions[(r - 1) * 4].y, 0.25f + 0.12f + 1e-3f) << "row " << r;
+      if (r > 0) {
+        EXPECT_LE(row[0].y - m.positions[(r - 1) * 4].y, 0.25f + 0.12f + 1e-3f) << "row " << r;
+      }
     }
   }
   // Even pieces keep their two-column strip.
