@@ -32,18 +32,11 @@ while IFS= read -r hit; do
   fault "${hit%%:*}:$(cut -d: -f2 <<<"$hit"): the engine includes the game: ${hit#*:*:}"
 done < <(includes engine | grep -E '#[[:space:]]*include[[:space:]]*"game/')
 
-# 3. The race and the cars never include the screens. Files listed here still reach the
-# race HUD directly while it moves behind the race's own interface; each line goes when its
-# file stops including ui/, and no file may be added.
+# 3. The race and the cars never include the screens; they reach them through interfaces
+# they define (RaceHud...). The start-up script below still builds the UI root directly; it
+# leaves this list when that moves to the game's start-up, and no file may be added.
 ui_exempt=(
-  game/race/GameDrift.cpp
   game/race/InitScript.cpp
-  game/race/RaceSession.cpp
-  game/vehicles/AE86Widget.cpp
-  game/vehicles/AE86WidgetContacts.cpp
-  game/vehicles/AE86WidgetMotion.cpp
-  game/vehicles/AE86WidgetShared.h
-  game/vehicles/AE86WidgetTowing.cpp
 )
 while IFS= read -r hit; do
   file="${hit%%:*}"
