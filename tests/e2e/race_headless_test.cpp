@@ -70,12 +70,11 @@ GameRun RunGame(const std::string& args, const std::string& tag, bool afterTutor
 
 class LevelAutoplay : public ::testing::TestWithParam<int> {};
 
-// From the profile of a player past the tutorial (FirstRun drives the tutorial itself).
-TEST_P(LevelAutoplay, FinishesTheLevelAndKeepsTheResult) {
+TEST_P(LevelAutoplay, FinishesTheLevelFromAFreshProfileAndKeepsTheResult) {
   int level = GetParam();
   GameRun r = RunGame("--autoplay --frames 40000 --mode level --level " + std::to_string(level) +
                           " --seed " + std::to_string(level + 3),
-                      "level" + std::to_string(level));
+                      "level" + std::to_string(level), false);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(r.report.is_object()) << r.output;
   EXPECT_EQ(r.report.value("result", ""), "finish") << r.report.dump();
