@@ -111,6 +111,12 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
     std::fprintf(stderr, "zorvan: %s\n", Segments::LastError().c_str());
     return false;
   }
+  // The panels come after the race world: the screens call into the race as they show.
+  std::string panelError;
+  if (!UIManager::selfInstance->LoadPanels(panelError)) {
+    std::fprintf(stderr, "zorvan: %s\n", panelError.c_str());
+    return false;
+  }
   RaceSession* session = scene.CreateObject("RaceSession")->AddComponent<RaceSession>();
   session->quitOnEnd = c.headless;
   session->countdown = c.headless ? 0.5f : 3.0f;
@@ -121,6 +127,7 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
     eng::RunReport::Set("mode", std::string(mode == GameDrift::LEVEL ? "level" : "endless"));
     eng::RunReport::Set("level", options.mode.empty() ? GameUser::Instance().curLevel : options.level);
     eng::RunReport::Set("profile_found", GameUser::ProfileFound());
+    if (UIManager::selfInstance) UIManager::selfInstance->Report();
     session->Report();
   });
   return true;

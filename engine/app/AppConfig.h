@@ -13,6 +13,8 @@ struct AppConfig {
   long frames = -1;               // quit after this many frames (-1: run until closed)
   float fixedDt = -1.0f;          // < 0: headless default 1/60, windowed real time
   std::optional<uint32_t> seed;   // global random generator and ENDLESS track
+  std::string input;              // --input: a script of input events (engine/app/InputScript.h)
+  std::string dumpUi;             // --dump-ui: the active interface elements at the end
   std::string screenshot;         // PNG file written at frame `screenshotAt`
   long screenshotAt = -1;         // -1: the last frame
   std::string report;             // JSON summary file, "-" for stdout

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/app/InputScript.h"
 #include "engine/app/RunReport.h"
 #include "engine/audio/AlsaMessages.h"
 #include "engine/audio/Audio.h"
@@ -17,6 +18,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiDump.h"
 
 namespace eng {
 
@@ -35,6 +37,13 @@ Application::~Application() {
 
 bool Application::Init(std::unique_ptr<Backend> backend) {
   backend_ = std::move(backend);
+  if (!config_.input.empty()) {
+    std::string error;
+    if (!InputScript::Load(config_.input, script_, error)) {
+      std::fprintf(stderr, "zorvan: --input %s\n", error.c_str());
+      return false;
+    }
+  }
   if (config_.fixedDt > 0.0f) Time::SetFixedStep(config_.fixedDt);
   else if (config_.headless) Time::SetFixedStep(1.0f / 60.0f);
   if (backend_ && !backend_->Init(config_)) return false;
@@ -116,6 +125,11 @@ void Application::Capture() {
 }
 
 int Application::Run() {
+  if (!config_.input.empty()) {
+    auto* player = Scene::Current().CreateObject("InputScript")->AddComponent<InputScriptPlayer>();
+    player->file = config_.input;
+    player->Load(std::move(script_));
+  }
   double last = backend_ ? backend_->NowSeconds() : 0.0;
   while (!quit_ && (config_.frames < 0 || frames_ < config_.frames)) {
     double now = backend_ ? backend_->NowSeconds() : last;
@@ -136,6 +150,7 @@ int Application::Run() {
     // Whoever asked for the picture must not take a missing one for success.
     if (!screenshotWritten_) code = 1;
   }
+  if (!config_.dumpUi.empty() && !UiDump::Write(config_.dumpUi)) code = 1;
   WriteReport();
   return code;
 }
@@ -145,6 +160,7 @@ void Application::WriteReport() {
   for (auto& hook : reportHooks_) hook();
   auto& r = RunReport::Data();
   r["frames"] = frames_;
+  r["input_errors"] = InputScript::errorCount();
   auto mean = [](const std::vector<float>& v) {
     double s = 0;
     for (float x : v) s += x;

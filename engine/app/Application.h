@@ -14,6 +14,8 @@
 
 namespace eng {
 
+struct InputEvent;
+
 class Application final {
  public:
   explicit Application(AppConfig config);
@@ -43,6 +45,7 @@ class Application final {
   AppConfig config_;
   std::unique_ptr<Backend> backend_;
   std::vector<std::function<void()>> reportHooks_;
+  std::vector<InputEvent> script_;  // --input, handed to its player when the run starts
   std::vector<float> updateUs_;
   std::vector<float> renderUs_;
   long frames_ = 0;

@@ -58,6 +58,12 @@ CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
         c.seed = s;
         return {};
       });
+  Text("--input", "FILE",
+       "a script of input events, \"FRAME ACTION [ARGS]\" a line: down X Y | move X Y | up | tap X Y "
+       "(canvas units, 720 wide, y down) | click HANDLER [INDEX] | key back | focus lost | focus gained",
+       c.input, "--input needs a script file");
+  Text("--dump-ui", "FILE", "the active UI elements at the end: name, panel, handler, rect, text and its drawn size",
+       c.dumpUi, "--dump-ui needs a file");
   Text("--screenshot", "FILE", "write a PNG of the last frame (or of --screenshot-at N)", c.screenshot,
        "--screenshot needs a file");
   Long("--screenshot-at", "N", "the frame to capture", c.screenshotAt, 1, std::numeric_limits<long>::max(),

@@ -104,6 +104,14 @@ class Fields {
 
   [[noreturn]] void Fail(std::string_view key, std::string_view problem) const;
 
+  /// This object's path below the template root ("" for the root).
+  const std::string& objectPath() const { return path_; }
+  /// Runs `fn` with the template's root once the whole tree is built, as references are
+  /// resolved; it may throw TemplateError (use FailAt for the message).
+  void AfterBuild(std::function<void(GameObject* root)> fn) const {
+    ctx_.Defer([&ctx = ctx_, fn = std::move(fn)] { fn(ctx.root()); });
+  }
+
  private:
   const nlohmann::json& At(std::string_view key) const { return json_.at(std::string(key)); }
   std::string RefPath(std::string_view key, const nlohmann::json& v) const;

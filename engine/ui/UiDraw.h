@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawTypes.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextLayout.h"
 
 namespace eng {
@@ -57,7 +58,8 @@ struct UiTextStyle {
 class UiDraw final {
  public:
   static constexpr float REFERENCE_WIDTH = 720.0f;
-  static constexpr float DESIGN_ASPECT = 0.56f;
+  /// The design aspect is the view's own (one constant for the framing and the canvas).
+  static constexpr float DESIGN_ASPECT = Screen::DESIGN_ASPECT;
 
   /// Canvas size in units and pixels per unit for the current eng::Screen.
   static Vec2 canvasSize();

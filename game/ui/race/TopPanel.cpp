@@ -1,0 +1,55 @@
+#include "game/ui/race/TopPanel.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/resources/Fields.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/persistence/GameUser.h"
+#include "game/ui/framework/PanelRegistry.h"
+#include "game/ui/framework/UIManager.h"
+
+ZORVAN_PANEL(TopPanel, topPanel);
+
+void TopPanel::Read(const eng::Fields& f) {
+  BasePanel::Read(f);
+  f.Ref("topStar", topStar);
+  f.Ref("labStaR", labStaR);
+}
+
+void TopPanel::Start() {
+  BasePanel::Start();
+  // Above the bar's first element (its backing), below the rest.
+  if (topStar) topStar->gameObject()->transform().SetSiblingIndex(1);
+}
+
+void TopPanel::OnEnable() {
+  BasePanel::OnEnable();
+  nowStar = targetStar = GameUser::Instance().keepStars;
+  Show();
+}
+
+void TopPanel::OnDisable() { BasePanel::OnDisable(); }
+
+void TopPanel::AddStars(int32_t addStars) { targetStar += addStars; }
+
+void TopPanel::UpdateStars() { targetStar = GameUser::Instance().keepStars; }
+
+void TopPanel::StepCount() {
+  if (nowStar == targetStar) return;
+  // A tenth of the gap per frame; once the gap is under 20 the display snaps.
+  auto step = static_cast<int64_t>((static_cast<double>(targetStar) - static_cast<double>(nowStar)) * 0.1);
+  if (std::llabs(step) > 1) nowStar += static_cast<int32_t>(step);
+  else nowStar = targetStar;
+  Show();
+}
+
+void TopPanel::Update() { StepCount(); }
+
+void TopPanel::Show() {
+  if (!labStaR) return;
+  std::snprintf(text_, sizeof text_, "%d", nowStar);
+  labStaR->SetText(text_);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The star bar at the top of the screen: the player's star balance (the profile's
+// `keepStars`), counting towards a new value over a few frames instead of jumping. Flying
+// stars fly to `topStar` and add their value when they arrive. The layout keeps it on
+// screen; no code shows or hides it.
+
+#include <cstdint>
+
+#include "game/ui/framework/BasePanel.h"
+
+namespace eng {
+class Label;
+class RectTransform;
+}  // namespace eng
+
+class TopPanel final : public BasePanel {
+ public:
+  /// Borrowed from the template: the star icon and the count.
+  eng::RectTransform* topStar = nullptr;
+  eng::Label* labStaR = nullptr;
+  int32_t nowStar = 0;
+  int32_t targetStar = 0;
+
+  void AddStars(int32_t addStars);
+  /// The target becomes the profile's balance (after stars were spent).
+  void UpdateStars();
+  /// One frame of the count (Update calls it).
+  void StepCount();
+
+  void Read(const eng::Fields& f) override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void Show();
+  char text_[24] = {};
+};
