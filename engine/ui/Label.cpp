@@ -26,10 +26,13 @@ void Label::SetText(std::string_view text) {
 void Label::Fit() {
   RectTransform* rt = rectTransform();
   Vec2 box = rt ? rt->size() : Vec2{0.0f, 0.0f};
-  if (text_ == fitText_ && box.x == fitW_ && box.y == fitH_ && fontSize == fitSize_ && wrap == fitWrap_) return;
+  if (text_ == fitText_ && box.x == fitW_ && box.y == fitH_ && fontSize == fitSize_ && wrap == fitWrap_ &&
+      family == fitFamily_)
+    return;
   fitText_ = text_;
-  fitW_ = box.x, fitH_ = box.y, fitSize_ = fontSize, fitWrap_ = wrap;
+  fitW_ = box.x, fitH_ = box.y, fitSize_ = fontSize, fitWrap_ = wrap, fitFamily_ = family;
   UiTextStyle st;
+  st.family = family;
   st.lineSpacing = lineSpacing;
   float size = fontSize;
   float maxWidth = wrap ? box.x : 0.0f;
@@ -68,6 +71,7 @@ void Label::Draw(const Color& tint) {
   if (sx <= 0.0f || sy <= 0.0f) return;
   UiRect box{c.x - r.w * sx * 0.5f, c.y - r.h * sy * 0.5f, r.w * sx, r.h * sy};
   UiTextStyle st;
+  st.family = family;
   st.fontSize = drawnSize_ * sy;
   st.align = align;
   st.valign = valign;
@@ -94,6 +98,7 @@ void Label::Read(const Fields& f) {
     f.Get("text", t);
     SetText(t);
   }
+  uifields::Choice(f, "font", {"text", "display"}, family);
   f.Get("fontSize", fontSize);
   uifields::Choice(f, "align", {"left", "center", "right"}, align);
   uifields::Choice(f, "valign", {"top", "middle", "bottom"}, valign);

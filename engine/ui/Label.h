@@ -1,5 +1,5 @@
 #pragma once
-// A text label: UTF-8 text in the game's font family (all twelve languages), size, colour,
+// A text label: UTF-8 text in one of the game's two faces (all twelve languages), size, colour,
 // alignment, wrapping at the rectangle's width, explicit line breaks, an outline or a
 // shadow for contrast over the race, and best fit: with `bestFit` the size shrinks (down to
 // `minSize`) until the text fits the rectangle, for long translations. The size the text is
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/Fonts.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -19,6 +20,9 @@ enum class TextEffect { None, Outline, Shadow };
 
 class Label final : public Graphic {
  public:
+  /// Display: titles, captions and numbers; Text: running text. Glyphs the display face
+  /// lacks (CJK) come from the text family.
+  FontFamily family = FontFamily::Text;
   float fontSize = 32.0f;
   HAlign align = HAlign::Center;
   VAlign valign = VAlign::Middle;
@@ -50,6 +54,7 @@ class Label final : public Graphic {
   // What the fit was computed for.
   std::string fitText_;
   float fitW_ = -1.0f, fitH_ = -1.0f, fitSize_ = -1.0f;
+  FontFamily fitFamily_ = FontFamily::Text;
   float drawnSize_ = 0.0f;
   Vec2 drawnExtent_;
   bool fitWrap_ = true;

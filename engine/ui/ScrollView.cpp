@@ -131,7 +131,8 @@ void ScrollView::OnBeginDrag(const PointerEvent& e) {
   dragging_ = true;
   velocity_ = {};
   dragStartContent_ = prevContent_ = content->anchoredPosition;
-  dragStartPointer_ = e.position;
+  // From where the press began, so the content does not lag by the drag threshold.
+  dragStartPointer_ = e.pressPosition;
 }
 
 void ScrollView::OnDrag(const PointerEvent& e) {

@@ -75,11 +75,19 @@ void BasePanel::PlaySwitchAnim(int32_t value) {
   if (switchAnim) switchAnim->SetInteger(eng::Animator::ANIM_STATE, value);
 }
 
+bool BasePanel::ActiveBelowPanel(const eng::GameObject* g) const {
+  // Activation reaches the panel's own hooks before its children are marked active, so
+  // "active" here is every object's own flag up to the panel.
+  for (; g && g != gameObject(); g = g->parent())
+    if (!g->activeSelf()) return false;
+  return g == gameObject();
+}
+
 void BasePanel::LocalizationLabel() {
   labels_.clear();
-  gameObject()->GetComponentsInChildren<eng::Label>(labels_, false);
+  gameObject()->GetComponentsInChildren<eng::Label>(labels_, true);
   for (eng::Label* label : labels_) {
-    if (!label->enabled()) continue;
+    if (!label->enabled() || !ActiveBelowPanel(label->gameObject())) continue;
     std::string text = Localization::getLocalString(label->gameObject()->name(), label->text());
     BreakLines(text);
     label->SetText(text);
@@ -87,7 +95,9 @@ void BasePanel::LocalizationLabel() {
 }
 
 void BasePanel::NextPanel(eng::GameObject* next) {
-  if (isEnd) return;
+  // A panel that has already left (an instant switch earlier in this frame cleared its
+  // guard as it hid) cannot leave again.
+  if (isEnd || !gameObject()->activeInHierarchy()) return;
   isEnd = true;
   nextGO = next;
   if (UIManager::selfInstance) UIManager::selfInstance->prePanel = this;

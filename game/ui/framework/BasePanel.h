@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,7 +36,12 @@ class BasePanel : public eng::Component, public eng::AnimationEventReceiver, pub
   class Function {
    public:
     Function() = default;
-    Function(std::function<void()> fn) { Add(std::move(fn)); }  // NOLINT: implicit on purpose
+    /// Any callable with no argument; implicit so a lambda can be passed where a Function is taken.
+    template <class F>
+      requires(std::is_invocable_v<F&> && !std::is_same_v<std::decay_t<F>, Function>)
+    Function(F&& fn) {  // NOLINT(google-explicit-constructor)
+      Add(std::function<void()>(std::forward<F>(fn)));
+    }
     void Add(std::function<void()> fn) {
       if (fn) targets_.push_back(std::move(fn));
     }
@@ -109,6 +115,7 @@ class BasePanel : public eng::Component, public eng::AnimationEventReceiver, pub
   eng::Routine ExitRoutine(Exit kind);
   eng::Routine AfterAnimInNextFrame();
   const Entry* FindHandler(std::string_view name) const;
+  bool ActiveBelowPanel(const eng::GameObject* g) const;
   void CompleteNextPanel();
   void CompleteNextFunction();
   void CompleteNextScene();
