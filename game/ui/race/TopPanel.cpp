@@ -1,6 +1,5 @@
 #include "game/ui/race/TopPanel.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/persistence/GameUser.h"
 #include "game/ui/framework/PanelRegistry.h"
+#include "game/ui/framework/TextFormat.h"
 #include "game/ui/framework/UIManager.h"
 
 ZORVAN_PANEL(TopPanel, topPanel);
@@ -50,6 +50,6 @@ void TopPanel::Update() { StepCount(); }
 
 void TopPanel::Show() {
   if (!labStaR) return;
-  std::snprintf(text_, sizeof text_, "%d", nowStar);
+  TextFormat::N0Into(nowStar, text_);
   labStaR->SetText(text_);
 }

@@ -5,6 +5,7 @@
 // screen; no code shows or hides it.
 
 #include <cstdint>
+#include <string>
 
 #include "game/ui/framework/BasePanel.h"
 
@@ -35,5 +36,5 @@ class TopPanel final : public BasePanel {
 
  private:
   void Show();
-  char text_[24] = {};
+  std::string text_;  // reused: the count rewrites it every frame
 };
