@@ -9,6 +9,7 @@
 #include "engine/resources/Fields.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/RaceSfx.h"
+#include "game/race/StarFlight.h"
 #include "game/race/WidgetTweens.h"
 #include "game/track/Res.h"
 #include "game/vehicles/AE86Widget.h"
@@ -50,6 +51,7 @@ void PropsWidget::OnPropsTrigger(eng::Collider2D* other) {
       // would write the whole profile mid-drift.
       GameUser::Instance().keepStars += 1;
       RaceSfx::Play(Res::SFX_GOLD, true, 0.1f);
+      if (StarFlight* flight = StarFlight::listener()) flight->FlyPickedStar(transform().position());
       break;
     case LEVELUP:
       alreadyDoneList.push_back(c);

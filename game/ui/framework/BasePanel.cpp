@@ -11,7 +11,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "game/road/utils.h"
+#include "game/utils/utils.h"
 #include "game/ui/framework/Localization.h"
 #include "game/ui/framework/UIManager.h"
 

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/effects/FlyStar.h"
 #include "engine/resources/Fields.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -25,9 +28,18 @@ void TopPanel::Start() {
   if (topStar) topStar->gameObject()->transform().SetSiblingIndex(1);
 }
 
+void TopPanel::Awake() {
+  BasePanel::Awake();
+  StarFlight::listener() = this;
+}
+
+void TopPanel::OnDestroy() {
+  if (StarFlight::listener() == this) StarFlight::listener() = nullptr;
+}
+
 void TopPanel::OnEnable() {
   BasePanel::OnEnable();
-  nowStar = targetStar = GameUser::Instance().keepStars;
+  nowStar = targetStar = GameUser::Instance().keepStars - FlyStar::InFlight();
   Show();
 }
 
@@ -35,7 +47,14 @@ void TopPanel::OnDisable() { BasePanel::OnDisable(); }
 
 void TopPanel::AddStars(int32_t addStars) { targetStar += addStars; }
 
-void TopPanel::UpdateStars() { targetStar = GameUser::Instance().keepStars; }
+void TopPanel::UpdateStars() { targetStar = GameUser::Instance().keepStars - FlyStar::InFlight(); }
+
+void TopPanel::FlyPickedStar(eng::Vec3 worldPosition) {
+  eng::Camera* cam = eng::Camera::main();
+  if (!cam || !isActiveAndEnabled()) return;
+  eng::Vec2 canvasPoint = eng::Canvas::ScreenToCanvas(cam->WorldToScreen(worldPosition));
+  FlyStar::CreateFlyStar(FlyStar::CanvasToAnchored(canvasPoint), 0.0f, 1);
+}
 
 void TopPanel::StepCount() {
   if (nowStar == targetStar) return;

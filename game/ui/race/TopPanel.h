@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/race/StarFlight.h"
 #include "game/ui/framework/BasePanel.h"
 
 namespace eng {
@@ -14,7 +15,7 @@ class Label;
 class RectTransform;
 }  // namespace eng
 
-class TopPanel final : public BasePanel {
+class TopPanel final : public BasePanel, public StarFlight {
  public:
   /// Borrowed from the template: the star icon and the count.
   eng::RectTransform* topStar = nullptr;
@@ -23,12 +24,17 @@ class TopPanel final : public BasePanel {
   int32_t targetStar = 0;
 
   void AddStars(int32_t addStars);
-  /// The target becomes the profile's balance (after stars were spent).
+  /// The target becomes the profile's balance (after stars were spent), less the stars
+  /// still flying: they add themselves when they arrive.
   void UpdateStars();
+  /// A star picked up on the road flies from there (seen through the camera) to the bar.
+  void FlyPickedStar(eng::Vec3 worldPosition) override;
   /// One frame of the count (Update calls it).
   void StepCount();
 
   void Read(const eng::Fields& f) override;
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
