@@ -18,11 +18,13 @@
 #include "engine/ui/UiDump.h"
 #include "game/bridge/PellixAdsInstance.h"
 #include "game/bridge/PellixNativeInstance.h"
+#include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
 #include "game/race/InitScript.h"
 #include "game/ui/framework/BasePanel.h"
 #include "game/ui/framework/KeyBoardListener.h"
 #include "game/ui/framework/PanelRegistry.h"
+#include "game/ui/race/TopPanel.h"
 
 UIManager* UIManager::selfInstance = nullptr;
 float UIManager::gameNowWidth = 720.0f;
@@ -165,6 +167,9 @@ void UIManager::Report() const {
   if (curMainPanel) eng::RunReport::Set("panel", curMainPanel->panelName());
   else eng::RunReport::Set("panel", nullptr);
   eng::RunReport::Set("panels_seen", panelsSeen_);
+  const int32_t stars = GameUser::Instance().keepStars;
+  eng::RunReport::Set("stars", stars);
+  eng::RunReport::Set("stars_shown", topPanel ? topPanel->nowStar : stars);
 }
 
 void UIManager::Update() {

@@ -100,7 +100,7 @@ class UIManager final : public eng::Component {
   /// A panel became active: the report's first-activation order.
   void NotePanelShown(const BasePanel& panel);
   const std::vector<std::string>& panelsSeen() const { return panelsSeen_; }
-  /// The report's panel keys: panel, panels_seen.
+  /// The report's interface keys: panel, panels_seen, stars (stored), stars_shown (the bar).
   void Report() const;
 
   void Awake() override;
