@@ -253,24 +253,8 @@ void GameDrift::BornCar() {
   startsPos.clear();
   if (mSegs.empty()) return;
   SegmentWidget* seg0 = mSegs.front();
-  if (seg0->prefabPath.find("_start") != std::string::npos) {
-    std::vector<eng::GameObject*> markers;
-    std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
-      if (!g->activeInHierarchy()) return;
-      if (g->name().find("startCheck") != std::string::npos) markers.push_back(g);
-      for (const auto& ch : g->children()) walk(ch.get());
-    };
-    walk(seg0->gameObject());
-    std::stable_sort(markers.begin(), markers.end(), [](eng::GameObject* a, eng::GameObject* b) {
-      return a->GetSiblingIndex() < b->GetSiblingIndex();
-    });
-    for (eng::GameObject* m : markers) startsPos.push_back(m->transform().position());
-  }
+  if (seg0->prefabPath.find("_start") != std::string::npos) CollectStartMarkers(seg0);
   LoadWidget* startLoad = seg0->allRunTimeLoads.empty() ? nullptr : seg0->allRunTimeLoads.front();
-  auto marker = [&](int j) {
-    if (j >= 0 && j < static_cast<int>(startsPos.size())) return startsPos[static_cast<size_t>(j)];
-    return seg0->transform().position();
-  };
 
   GameUser& user = GameUser::Instance();
   const Cars& cars = Cars::instance();
@@ -279,19 +263,7 @@ void GameDrift::BornCar() {
   if (!playerInfo) return;
 
   if (gameMode == LEVEL) {
-    const auto& levels = Levels::LevelInfos();
-    if (user.curLevel < 0 || user.curLevel >= static_cast<int>(levels.size())) return;
-    const LevelInfo& L = levels[static_cast<size_t>(user.curLevel)];
-    mAE86 = NewCar(*playerInfo, marker(L.playerCarPos), startLoad, false);
-    allAE86s.push_back(mAE86);
-    if (L.aiCarCodes) {
-      for (size_t i = 0; i < L.aiCarCodes->size(); ++i) {
-        const CarInfo* info = cars[(*L.aiCarCodes)[i]];
-        if (!info) continue;
-        int pos = L.aiCarPoss && i < L.aiCarPoss->size() ? (*L.aiCarPoss)[i] : static_cast<int>(i);
-        allAE86s.push_back(NewCar(*info, marker(pos), startLoad, true));
-      }
-    }
+    BornLevelCars(*playerInfo, seg0, startLoad);
     return;
   }
 
@@ -302,13 +274,60 @@ void GameDrift::BornCar() {
   UpdateRandomState(endlessFactor);
 
   if (user.guideStep < 2 && cars.carInfos.size() >= 3) {
-    mAE86 = NewCar(*playerInfo, marker(2), startLoad, false);
+    // The tutorial race: the player between the first two cars of the table.
+    mAE86 = NewCar(*playerInfo, StartMarker(seg0, 2), startLoad, false);
     allAE86s.push_back(mAE86);
-    allAE86s.push_back(NewCar(cars[1], marker(0), startLoad, true));
-    allAE86s.push_back(NewCar(cars[2], marker(1), startLoad, true));
+    allAE86s.push_back(NewCar(cars[1], StartMarker(seg0, 0), startLoad, true));
+    allAE86s.push_back(NewCar(cars[2], StartMarker(seg0, 1), startLoad, true));
     return;
   }
+  BornEndlessCars(*playerInfo, seg0, startLoad);
+}
 
+// The start segment's "startCheck" markers, in sibling order, into startsPos.
+void GameDrift::CollectStartMarkers(SegmentWidget* seg0) {
+  std::vector<eng::GameObject*> markers;
+  std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
+    if (!g->activeInHierarchy()) return;
+    if (g->name().find("startCheck") != std::string::npos) markers.push_back(g);
+    for (const auto& ch : g->children()) walk(ch.get());
+  };
+  walk(seg0->gameObject());
+  std::stable_sort(markers.begin(), markers.end(), [](eng::GameObject* a, eng::GameObject* b) {
+    return a->GetSiblingIndex() < b->GetSiblingIndex();
+  });
+  for (eng::GameObject* m : markers) startsPos.push_back(m->transform().position());
+}
+
+// Start marker j, or the first segment's origin when there is no such marker.
+eng::Vec3 GameDrift::StartMarker(SegmentWidget* seg0, int j) const {
+  if (j >= 0 && j < static_cast<int>(startsPos.size())) return startsPos[static_cast<size_t>(j)];
+  return seg0->transform().position();
+}
+
+// A LEVEL race: the player and the level's computer-driven cars on the level's markers.
+void GameDrift::BornLevelCars(const CarInfo& playerInfo, SegmentWidget* seg0, LoadWidget* startLoad) {
+  const GameUser& user = GameUser::Instance();
+  const Cars& cars = Cars::instance();
+  const auto& levels = Levels::LevelInfos();
+  if (user.curLevel < 0 || user.curLevel >= static_cast<int>(levels.size())) return;
+  const LevelInfo& L = levels[static_cast<size_t>(user.curLevel)];
+  mAE86 = NewCar(playerInfo, StartMarker(seg0, L.playerCarPos), startLoad, false);
+  allAE86s.push_back(mAE86);
+  if (!L.aiCarCodes) return;
+  for (size_t i = 0; i < L.aiCarCodes->size(); ++i) {
+    const CarInfo* info = cars[(*L.aiCarCodes)[i]];
+    if (!info) continue;
+    int pos = L.aiCarPoss && i < L.aiCarPoss->size() ? (*L.aiCarPoss)[i] : static_cast<int>(i);
+    allAE86s.push_back(NewCar(*info, StartMarker(seg0, pos), startLoad, true));
+  }
+}
+
+// An ENDLESS line-up: a drawn number of cars (never 4), the table's neighbours of the
+// player's car, each put in at a drawn place.
+void GameDrift::BornEndlessCars(const CarInfo& playerInfo, SegmentWidget* seg0, LoadWidget* startLoad) {
+  const GameUser& user = GameUser::Instance();
+  const Cars& cars = Cars::instance();
   int markers = static_cast<int>(startsPos.size());
   int n = eng::Random::Range(int32_t(2), int32_t(markers + 1));
   while (n == 4) {
@@ -316,8 +335,8 @@ void GameDrift::BornCar() {
     UpdateRandomState(-1);
   }
 
-  std::vector<const CarInfo*> lineUp{playerInfo};
-  int p = cars.IndexOf(playerInfo->carCode);
+  std::vector<const CarInfo*> lineUp{&playerInfo};
+  int p = cars.IndexOf(playerInfo.carCode);
   int hi = p, lo = p, m = n - 1;
   int rows = static_cast<int>(cars.carInfos.size());
   while (m > 0 && (hi + 1 < rows || lo - 1 >= 0)) {
@@ -335,8 +354,8 @@ void GameDrift::BornCar() {
     }
   }
   for (size_t j = 0; j < lineUp.size(); ++j) {
-    bool isPlayer = lineUp[j]->carCode == user.curCar || lineUp[j] == playerInfo;
-    AE86Widget* car = NewCar(*lineUp[j], marker(static_cast<int>(j)), startLoad, !isPlayer);
+    bool isPlayer = lineUp[j]->carCode == user.curCar || lineUp[j] == &playerInfo;
+    AE86Widget* car = NewCar(*lineUp[j], StartMarker(seg0, static_cast<int>(j)), startLoad, !isPlayer);
     if (isPlayer) mAE86 = car;
     allAE86s.push_back(car);
   }

@@ -109,6 +109,11 @@ class GameDrift final : public eng::Component {
   void Read(const eng::Fields& f) override;
 
  private:
+  // The steps of BornCar.
+  void CollectStartMarkers(SegmentWidget* seg0);
+  eng::Vec3 StartMarker(SegmentWidget* seg0, int j) const;
+  void BornLevelCars(const CarInfo& playerInfo, SegmentWidget* seg0, LoadWidget* startLoad);
+  void BornEndlessCars(const CarInfo& playerInfo, SegmentWidget* seg0, LoadWidget* startLoad);
   // The segments of one streaming step, kept so that laying track allocates nothing.
   std::vector<SegmentWidget*> laidScratch_;
   void AddSegments(const std::vector<SegmentWidget*>& segs);

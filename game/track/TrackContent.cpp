@@ -24,6 +24,19 @@ int FolderGround(const std::string& path) {
 
 std::vector<std::string> TrackContent::CheckSegments() {
   std::vector<std::string> problems;
+  ReadShapes(problems);
+  std::set<std::string> endless(Segments::EndlessSegPaths().begin(), Segments::EndlessSegPaths().end());
+  for (int i = 0; i < Segments::TOTAL_LEVEL_NUM; ++i) {
+    CheckBodyVariants(i, endless, problems);
+    CheckVariantsDiffer(i, problems);
+  }
+  CheckNamedSegments(problems);
+  CheckEndlessSegments(endless, problems);
+  return problems;
+}
+
+// Every template of the segment folders, read into `shapes`.
+void TrackContent::ReadShapes(std::vector<std::string>& problems) {
   shapes.clear();
   std::vector<std::string> folders = {Segments::segStart, Segments::segEnd, Segments::segLevelUp,
                                       Segments::segSwitch};
@@ -43,47 +56,55 @@ std::vector<std::string> TrackContent::CheckSegments() {
       shapes[path] = std::move(shape);
     }
   }
+}
 
-  std::set<std::string> endless(Segments::EndlessSegPaths().begin(), Segments::EndlessSegPaths().end());
-  for (int i = 0; i < Segments::TOTAL_LEVEL_NUM; ++i) {
-    for (int j = 0; j < Segments::segNums[i]; ++j) {
-      std::string path = Segments::segHeads[i] + std::to_string(j);
-      endless.insert(path);
-      auto it = shapes.find(path);
-      if (it == shapes.end()) {
-        problems.push_back(path + ": body variant missing");
-        continue;
-      }
-      const SegmentShape& s = it->second;
-      if (s.bodyIndex != i)
-        problems.push_back(path + ": bodyIndex is " + std::to_string(s.bodyIndex) + ", expected " + std::to_string(i));
-      bool narrow = i % 4 == 3;
-      for (const auto& p : s.pieces) {
-        if (narrow ? (p.widthIn > NARROW_MAX || p.widthOut > NARROW_MAX) : (p.widthIn < WIDE_MIN || p.widthOut < WIDE_MIN)) {
-          problems.push_back(path + ": piece '" + p.name + "' is not " + (narrow ? "narrow" : "of the ordinary width"));
-          break;
-        }
-      }
-      int ground = FolderGround(path);
-      for (const auto& p : s.pieces)
-        if (p.mType != ground) {
-          problems.push_back(path + ": piece '" + p.name + "' has the wrong surface for its folder");
-          break;
-        }
+// The variants of body level i: present, carrying i, of their folder's width and surface.
+// Each is one the ENDLESS generator may lay.
+void TrackContent::CheckBodyVariants(int i, std::set<std::string>& endless, std::vector<std::string>& problems) {
+  for (int j = 0; j < Segments::segNums[i]; ++j) {
+    std::string path = Segments::segHeads[i] + std::to_string(j);
+    endless.insert(path);
+    auto it = shapes.find(path);
+    if (it == shapes.end()) {
+      problems.push_back(path + ": body variant missing");
+      continue;
     }
-    // Variants of one head differ in shape.
-    std::map<std::string, std::string> seen;
-    for (int j = 0; j < Segments::segNums[i]; ++j) {
-      std::string path = Segments::segHeads[i] + std::to_string(j);
-      auto it = shapes.find(path);
-      if (it == shapes.end()) continue;
-      std::string sig;
-      for (const auto& p : it->second.pieces)
-        sig += p.straight ? "S" + std::to_string(std::lround(p.length * 2)) : (p.clockwise ? "R" : "L") + std::to_string(std::lround(p.bendDegree));
-      if (seen.count(sig)) problems.push_back(path + ": same road as " + seen[sig]);
-      seen[sig] = path;
+    const SegmentShape& s = it->second;
+    if (s.bodyIndex != i)
+      problems.push_back(path + ": bodyIndex is " + std::to_string(s.bodyIndex) + ", expected " + std::to_string(i));
+    bool narrow = i % 4 == 3;
+    for (const auto& p : s.pieces) {
+      if (narrow ? (p.widthIn > NARROW_MAX || p.widthOut > NARROW_MAX) : (p.widthIn < WIDE_MIN || p.widthOut < WIDE_MIN)) {
+        problems.push_back(path + ": piece '" + p.name + "' is not " + (narrow ? "narrow" : "of the ordinary width"));
+        break;
+      }
     }
+    int ground = FolderGround(path);
+    for (const auto& p : s.pieces)
+      if (p.mType != ground) {
+        problems.push_back(path + ": piece '" + p.name + "' has the wrong surface for its folder");
+        break;
+      }
   }
+}
+
+// Variants of one head differ in shape.
+void TrackContent::CheckVariantsDiffer(int i, std::vector<std::string>& problems) {
+  std::map<std::string, std::string> seen;
+  for (int j = 0; j < Segments::segNums[i]; ++j) {
+    std::string path = Segments::segHeads[i] + std::to_string(j);
+    auto it = shapes.find(path);
+    if (it == shapes.end()) continue;
+    std::string sig;
+    for (const auto& p : it->second.pieces)
+      sig += p.straight ? "S" + std::to_string(std::lround(p.length * 2)) : (p.clockwise ? "R" : "L") + std::to_string(std::lround(p.bendDegree));
+    if (seen.count(sig)) problems.push_back(path + ": same road as " + seen[sig]);
+    seen[sig] = path;
+  }
+}
+
+// The start, level-up, end and switch segments: present and carrying what their role needs.
+void TrackContent::CheckNamedSegments(std::vector<std::string>& problems) {
   for (const auto& path : Segments::NamedSegPaths()) {
     auto it = shapes.find(path);
     if (it == shapes.end()) {
@@ -102,6 +123,10 @@ std::vector<std::string> TrackContent::CheckSegments() {
     if (Contains(path, "bodyEnd/") && !Contains(s.name, "_end"))
       problems.push_back(path + ": an end segment's name must contain \"_end\"");
   }
+}
+
+// What the ENDLESS generator lays exits straight on and stays between its entry and exit.
+void TrackContent::CheckEndlessSegments(const std::set<std::string>& endless, std::vector<std::string>& problems) {
   for (const auto& path : endless) {
     auto it = shapes.find(path);
     if (it == shapes.end()) continue;
@@ -110,7 +135,6 @@ std::vector<std::string> TrackContent::CheckSegments() {
     if (s.minY < -0.01f || s.maxY > s.lastPoint.y + 0.01f)
       problems.push_back(path + ": the ENDLESS track lays it, so its road must stay between its entry and exit lines");
   }
-  return problems;
 }
 
 std::vector<std::string> TrackContent::CheckChain(const std::vector<std::string>& paths,

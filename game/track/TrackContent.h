@@ -7,6 +7,7 @@
 // track that finishes. Used by tools/segbuild and the content tests.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ class TrackContent final {
   std::map<std::string, SegmentShape> shapes;
 
  private:
+  // The steps of CheckSegments; each appends "path: what is wrong" to `problems`.
+  void ReadShapes(std::vector<std::string>& problems);
+  void CheckBodyVariants(int level, std::set<std::string>& endless, std::vector<std::string>& problems);
+  void CheckVariantsDiffer(int level, std::vector<std::string>& problems);
+  void CheckNamedSegments(std::vector<std::string>& problems);
+  void CheckEndlessSegments(const std::set<std::string>& endless, std::vector<std::string>& problems);
   std::vector<std::string> CheckChain(const std::vector<std::string>& paths,
                                       const std::string& what);
 };
