@@ -4,14 +4,20 @@
 // just crashed". Races are not frame-exact between runs, so a fixed frame would sometimes
 // catch the wrong moment. shots.sh runs it once per picture.
 //
-//   shotgame --scene NAME --out FILE [zorvan options: --mode, --level, --seed, --autoplay,
-//            --frames (the most frames to wait), --data-dir, --window ...]
+//   shotgame --scene NAME --out FILE [--open PANEL] [zorvan options: --mode, --level, --seed,
+//            --autoplay, --input, --lang, --frames (the most frames to wait), --data-dir, --window ...]
+//
+// Interface scenes: "panel:PANEL" is the moment the panel (its class name) has been up for a
+// second, its entry animation over; "panel:PANEL@N" waits N frames instead. --open PANEL
+// opens that panel over the menu once the menu is up, as its opener would (for the overlays
+// the game opens by its own rules: the daily reward, the rate prompt).
 //
 // Exits 1 (and says so) when the moment never comes within the frame budget.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +25,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/CreateBackend.h"
+#include "engine/app/InputScript.h"
+#include "engine/core/Scene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/GameApp.h"
@@ -27,6 +35,8 @@
 #include "game/road/LoadWidget.h"
 #include "game/track/RoadMesh.h"
 #include "game/track/SegmentWidget.h"
+#include "game/ui/framework/BasePanel.h"
+#include "game/ui/framework/UIManager.h"
 #include "game/vehicles/AE86Widget.h"
 
 namespace {
@@ -46,7 +56,22 @@ const Scene SCENES[] = {
     {"under", "the player's car on the lower road, right under the bridge"},
     {"finish", "the player's car just over the finish line"},
     {"crash", "the player's car just after it touched the road edge"},
+    {"countdown", "the HUD during the start countdown"},
+    {"panel:", "an interface panel, a second after it came up (panel:NAME or panel:NAME@FRAMES)"},
 };
+
+// The loaded panel whose class is `name`, or nullptr.
+BasePanel* PanelNamed(const std::string& name) {
+  if (!UIManager::selfInstance) return nullptr;
+  for (BasePanel* p : UIManager::selfInstance->panels())
+    if (p->panelName() == name) return p;
+  return nullptr;
+}
+
+bool PanelUp(const std::string& name) {
+  BasePanel* p = PanelNamed(name);
+  return p && p->gameObject()->activeInHierarchy();
+}
 
 // How much a road piece narrows along its length (0 for an even piece).
 float TaperOf(const LoadWidget* load) {
@@ -77,6 +102,19 @@ class Moment {
   explicit Moment(std::string scene) : scene_(std::move(scene)) {}
 
   bool Reached(long frame) {
+    if (scene_.rfind("panel:", 0) == 0) {
+      std::string name = scene_.substr(6);
+      int frames = 60;
+      if (size_t at = name.find('@'); at != std::string::npos) {
+        frames = std::max(1, std::atoi(name.c_str() + at + 1));
+        name.resize(at);
+      }
+      return Settled(PanelUp(name), frames);
+    }
+    if (scene_ == "countdown") {
+      GameDrift* r = GameDrift::main;
+      return Settled(PanelUp("GamePanel") && r && r->status == GameDrift::NONE, 45);
+    }
     GameDrift* race = GameDrift::main;
     AE86Widget* car = race ? race->mAE86 : nullptr;
     if (!car) return false;
@@ -127,18 +165,18 @@ int Fail(const char* message, const std::string& detail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene, out;
+  std::string scene, out, open;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--scene" || a == "--out") && i + 1 < argc) {
-      (a == "--scene" ? scene : out) = argv[++i];
+    if ((a == "--scene" || a == "--out" || a == "--open") && i + 1 < argc) {
+      (a == "--scene" ? scene : a == "--out" ? out : open) = argv[++i];
     } else {
       rest.push_back(a);
     }
   }
   bool known = false;
-  for (const Scene& s : SCENES) known = known || scene == s.name;
+  for (const Scene& s : SCENES) known = known || scene == s.name || (scene.rfind("panel:", 0) == 0 && scene.size() > 6);
   if (!known || out.empty()) {
     std::fprintf(stderr, "usage: shotgame --scene NAME --out FILE [game options]\nscenes:\n");
     for (const Scene& s : SCENES) std::fprintf(stderr, "  %-9s %s\n", s.name, s.what);
@@ -162,8 +200,25 @@ int main(int argc, char** argv) {
   // race at the first bend and would hold the car there.
   GameUser::Instance().guideStep = std::max(GameUser::Instance().guideStep, 2);
 
+  // The input script plays as it does in a normal run.
+  if (!config.input.empty()) {
+    std::vector<eng::InputEvent> events;
+    std::string error;
+    if (!eng::InputScript::Load(config.input, events, error)) return Fail("--input ", error);
+    auto* player = eng::Scene::Current().CreateObject("InputScript")->AddComponent<eng::InputScriptPlayer>();
+    player->file = config.input;
+    player->Load(std::move(events));
+  }
+  if (!open.empty() && !PanelNamed(open)) return Fail("no panel named ", open);
+
   Moment moment(scene);
   for (long frame = 1; frame <= budget; ++frame) {
+    if (!open.empty() && frame == 90) {
+      // Opened over the panel underneath, as an overlay's opener does.
+      UIManager::selfInstance->prePanel = UIManager::selfInstance->curMainPanel;
+      if (BasePanel* under = UIManager::selfInstance->curMainPanel) under->isEnd = true;
+      PanelNamed(open)->gameObject()->SetActive(true);
+    }
     app.Frame(1.0f / 60.0f);
     app.backend()->EndFrame();
     if (!moment.Reached(frame)) continue;
