@@ -24,6 +24,7 @@
 #include "game/track/Levels.h"
 #include "game/track/Segments.h"
 #include "game/ui/framework/UIManager.h"
+#include "game/ui/menu/MenuPanel.h"
 #include "game/ui/race/GamePanel.h"
 
 namespace {
@@ -117,9 +118,18 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
     std::fprintf(stderr, "zorvan: %s\n", panelError.c_str());
     return false;
   }
+  // Without --mode the game opens at the main menu, which prepares the race behind itself;
+  // the HUD comes up when the player starts.
+  const bool atMenu = c.mode.empty() && UIManager::selfInstance->meunPanel;
   RaceSession* session = scene.CreateObject("RaceSession")->AddComponent<RaceSession>();
-  session->quitOnEnd = c.headless;
+  session->quitOnEnd = c.headless && !atMenu;
+  session->toMenu = atMenu;
   session->countdown = c.headless ? 0.5f : 3.0f;
+  if (atMenu) {
+    session->showMenu = [] { UIManager::selfInstance->meunPanel->gameObject()->SetActive(true); };
+    if (GamePanel::selfInstance) GamePanel::selfInstance->gameObject()->SetActive(false);
+    session->showMenu();
+  }
 
   app.OnReport([options, session] {
     GameDrift* race = GameDrift::main;

@@ -8,9 +8,11 @@
 
 #include <string>
 
+#include "game/track/Res.h"
+
 class ShareFiles final {
  public:
-  static constexpr const char* SHARE_FILE = "share.png";
+  static constexpr const char* SHARE_FILE = Res::SNAPSHOT_FILE;
 
   /// Where the desktop keeps shared pictures; empty: "Screenshots" in the data directory.
   static std::string keptDirectory;

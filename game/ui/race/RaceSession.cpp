@@ -33,7 +33,7 @@ void RaceSession::Start() {
       StartRoutine("afterEnd", AfterEnd());
     };
   }
-  NextRace();
+  if (!toMenu) NextRace();
 }
 
 void RaceSession::NextRace() {
@@ -67,6 +67,14 @@ eng::Routine RaceSession::AfterEnd() {
     if (eng::Application* app = eng::Application::Current()) app->Quit();
     co_return;
   }
+  if (toMenu) {
+    ++races;
+    if (GameDrift::main) GameDrift::main->hasFinishEndless = true;
+    eng::Time::SetTimeScale(1.0f);
+    if (GamePanel* hud = Hud()) hud->gameObject()->SetActive(false);
+    if (showMenu) showMenu();
+    co_return;
+  }
   NextRace();
 }
 
@@ -83,6 +91,8 @@ void RaceSession::Update() {
       difficultySeen |= 1u << level;
     }
   }
+  // Races started from the menu: a new run has begun once the race runs again.
+  if (toMenu && ending_ && !race->runEnded && race->status == GameDrift::RUN) ending_ = false;
   if (ending_ || !race->runEnded) return;
   ending_ = true;
   result = race->runSucceeded ? "finish" : "crash";

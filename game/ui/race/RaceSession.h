@@ -5,6 +5,7 @@
 // the next one (or, in a headless run, ends the program so the report tells how the race
 // went). Keeps the figures of the run's report.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,11 @@ class RaceSession final : public eng::Component {
   float afterEnd = 0.5f;
   /// End the program when the first run ends instead of racing again.
   bool quitOnEnd = false;
+  /// The game started at the menu: the menu prepares and starts races, and a run that ends
+  /// goes back to it.
+  bool toMenu = false;
+  /// Brings the menu up (it prepares the next race); set by whoever built the menu.
+  std::function<void()> showMenu;
 
   // The latest run's figures.
   std::string result = "running";
