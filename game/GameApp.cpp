@@ -120,7 +120,7 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
   }
   // Without --mode the game opens at the main menu, which prepares the race behind itself;
   // the HUD comes up when the player starts.
-  const bool atMenu = c.mode.empty() && UIManager::selfInstance->meunPanel;
+  const bool atMenu = options.mode.empty() && UIManager::selfInstance->meunPanel;
   RaceSession* session = scene.CreateObject("RaceSession")->AddComponent<RaceSession>();
   session->quitOnEnd = c.headless && !atMenu;
   session->toMenu = atMenu;

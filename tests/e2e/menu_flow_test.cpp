@@ -166,4 +166,19 @@ TEST_F(MenuFlow, ShareCapturesTheScreenHandsItOnAndKeepsACopy) {
   EXPECT_NE(services.find(shot.string()), std::string::npos) << services;
 }
 
+TEST_F(MenuFlow, SimplifiedChineseShowsTheChineseLogo) {
+  for (auto [lang, logo] : {std::pair{"zh_CN", "sprites/ui/logo_cn"}, {"zh_TW", "sprites/ui/logo_en"}, {"en_US", "sprites/ui/logo_en"}}) {
+    std::string dump = (dir_ / "ui.json").string();
+    int status = -1;
+    Run("", std::string("--frames 40 --lang ") + lang + " --dump-ui " + dump, &status);
+    ASSERT_EQ(status, 0) << Err();
+    nlohmann::json ui = nlohmann::json::parse(Read(dump), nullptr, false);
+    ASSERT_TRUE(ui.is_array());
+    std::string shown;
+    for (const auto& e : ui)
+      if (e.value("name", "") == "logoGo") shown = e.value("sprite", "");
+    EXPECT_EQ(shown, logo) << lang;
+  }
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ class MenuPanelTest : public ::testing::Test {
   void SetUp() override {
     // 2026-03-09 12:00 local time.
     eng::Clock::SetFixed(1773057600.0, 0);
-    harness = std::make_unique<RaceHarness>(eng::AppConfig{});
+    harness = std::make_unique<RaceHarness>(GameOptions{});
     ASSERT_TRUE(harness->ok());
     menu = UIManager::selfInstance->meunPanel;
     ASSERT_NE(menu, nullptr);
