@@ -69,20 +69,34 @@ class MenuFlow : public ::testing::Test {
       if (p == panel) return true;
     return false;
   }
+  // The first entry of a day opens the daily rewards over the menu; the scripts of a fresh
+  // profile claim them first, and the menu is free again by frame 150.
+  static inline const std::string kClaim = "60 click OnClaim\n";
+  // The daily reward was there and claimed, or the game has no daily panel and only that
+  // click found nothing.
+  void ExpectClaimed(const nlohmann::json& r) const {
+    if (Seen(r, "DailyPanel")) {
+      EXPECT_EQ(r["input_errors"], 0) << Err();
+      nlohmann::json stored = StoredProfile();
+      EXPECT_GT(stored.value("keepStars", 0), 80) << "the first day's stars were paid";
+    } else {
+      EXPECT_EQ(r["input_errors"], 1) << Err();
+    }
+  }
   fs::path dir_;
 };
 
 TEST_F(MenuFlow, AFreshStartShowsTheMenuWhoseRaceFinishesAndComesBackToIt) {
   int status = -1;
-  nlohmann::json r = Run("60 click OnStartGame\n1500 key back\n", "--autoplay --seed 3 --frames 20000", &status);
+  nlohmann::json r = Run(kClaim + "150 click OnStartGame\n1600 key back\n", "--autoplay --seed 3 --frames 20000", &status);
   ASSERT_EQ(status, 0) << Err();
   ASSERT_TRUE(r.is_object()) << Err();
-  EXPECT_EQ(r["input_errors"], 0) << Err();
+  ExpectClaimed(r);
   EXPECT_EQ(r["result"], "finish") << "the race started from the menu was driven to the end";
   EXPECT_EQ(r["races"], 1);
   EXPECT_EQ(r["panel"], "MenuPanel") << "the run ended back at the menu";
   EXPECT_TRUE(Seen(r, "MenuPanel"));
-  EXPECT_LT(r["frames"].get<long>(), 1600) << "the back key at the menu ended the program";
+  EXPECT_LT(r["frames"].get<long>(), 1700) << "the back key at the menu ended the program";
   nlohmann::json stored = StoredProfile();
   ASSERT_TRUE(stored.is_object());
   EXPECT_EQ(stored["dateStr"], TodayStamp()) << "the first entry of the day is recorded";
@@ -91,9 +105,9 @@ TEST_F(MenuFlow, AFreshStartShowsTheMenuWhoseRaceFinishesAndComesBackToIt) {
 
 TEST_F(MenuFlow, TheSoundSwitchIsStoredAndANewStartKeepsIt) {
   int status = -1;
-  nlohmann::json r = Run("60 click OnSettings\n100 click OnSoundSwitch\n140 click OnClose\n", "--frames 200", &status);
+  nlohmann::json r = Run(kClaim + "150 click OnSettings\n190 click OnSoundSwitch\n230 click OnClose\n", "--frames 300", &status);
   ASSERT_EQ(status, 0) << Err();
-  EXPECT_EQ(r["input_errors"], 0) << Err();
+  ExpectClaimed(r);
   EXPECT_TRUE(Seen(r, "SettingPanel"));
   EXPECT_EQ(r["panel"], "MenuPanel") << "closing the settings returns to the menu";
   nlohmann::json prefs = Prefs();
@@ -121,13 +135,13 @@ TEST_F(MenuFlow, TheSoundSwitchIsStoredAndANewStartKeepsIt) {
 
 TEST_F(MenuFlow, TheBackKeyClosesAnOverlayFirstAndThenQuitsWithTheProfileSaved) {
   int status = -1;
-  nlohmann::json r = Run("40 click OnHowToPlay\n80 key back\n130 key back\n", "--frames 10000", &status);
+  nlohmann::json r = Run(kClaim + "150 click OnHowToPlay\n190 key back\n240 key back\n", "--frames 10000", &status);
   ASSERT_EQ(status, 0) << Err();
-  EXPECT_EQ(r["input_errors"], 0) << Err();
+  ExpectClaimed(r);
   EXPECT_TRUE(Seen(r, "HowToPlayPanel"));
   long frames = r["frames"].get<long>();
-  EXPECT_GT(frames, 120) << "the first back key only closed how-to-play";
-  EXPECT_LT(frames, 140) << "the second one, at the menu, ended the program";
+  EXPECT_GT(frames, 230) << "the first back key only closed how-to-play";
+  EXPECT_LT(frames, 250) << "the second one, at the menu, ended the program";
   nlohmann::json stored = StoredProfile();
   ASSERT_TRUE(stored.is_object()) << "the profile is in the store when the game has gone";
   EXPECT_EQ(stored["keepPlayTims"], 1);
@@ -135,8 +149,9 @@ TEST_F(MenuFlow, TheBackKeyClosesAnOverlayFirstAndThenQuitsWithTheProfileSaved) 
 
 TEST_F(MenuFlow, TheModeSwitchIsStoredAndTheNextStartPreparesThatMode) {
   int status = -1;
-  nlohmann::json r = Run("60 click OnSwitchMode\n", "--frames 100", &status);
+  nlohmann::json r = Run(kClaim + "150 click OnSwitchMode\n", "--frames 200", &status);
   ASSERT_EQ(status, 0) << Err();
+  ExpectClaimed(r);
   EXPECT_EQ(r["mode"], "endless");
   EXPECT_EQ(StoredProfile()["gameMode"], 1);
   r = Run("", "--frames 40", &status);
@@ -148,7 +163,7 @@ TEST_F(MenuFlow, TheModeSwitchIsStoredAndTheNextStartPreparesThatMode) {
 
 TEST_F(MenuFlow, ShareCapturesTheScreenHandsItOnAndKeepsACopy) {
   int status = -1;
-  nlohmann::json r = Run("60 click OnShare\n", "--frames 200", &status);
+  nlohmann::json r = Run(kClaim + "150 click OnShare\n", "--frames 300", &status);
   ASSERT_EQ(status, 0) << Err();
   fs::path shot = dir_ / "data" / "CacheData" / "share.png";
   ASSERT_TRUE(fs::exists(shot)) << Err();

@@ -20,6 +20,7 @@
 #include "game/ui/menu/HowToPlayPanel.h"
 #include "game/ui/menu/MenuPanel.h"
 #include "game/ui/menu/SettingPanel.h"
+#include "game/ui/race/TopPanel.h"
 #include "tests/support/RaceHarness.h"
 
 namespace {
@@ -35,6 +36,14 @@ class MenuPanelTest : public ::testing::Test {
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->gameObject()->activeInHierarchy()) << "a plain start opens at the menu";
     ASSERT_TRUE(harness->Until([&] { return !menu->firstIn; }, 120)) << "the entry animation ends";
+    // The first entry of the day may have opened the daily rewards over the menu: put them
+    // away as their claim would.
+    for (BasePanel* p : UIManager::selfInstance->panels())
+      if (p != menu && p != UIManager::selfInstance->topPanel && p->gameObject()->activeSelf()) {
+        dailyOpened = true;
+        p->gameObject()->SetActive(false);
+      }
+    if (dailyOpened) menu->OnBackPanel();
   }
   void TearDown() override {
     harness.reset();
@@ -49,6 +58,7 @@ class MenuPanelTest : public ::testing::Test {
   static nlohmann::json Stored() { return nlohmann::json::parse(Storage::ReadConfig(Storage::TypeInfos, "null")); }
   std::unique_ptr<RaceHarness> harness;
   MenuPanel* menu = nullptr;
+  bool dailyOpened = false;
 };
 
 TEST_F(MenuPanelTest, EachEntryPreparesARaceAndOnlyTheFirstOfTheRunChecksTheDay) {
