@@ -127,7 +127,7 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
   session->countdown = c.headless ? 0.5f : 3.0f;
   if (atMenu) {
     session->showMenu = [] { UIManager::selfInstance->meunPanel->gameObject()->SetActive(true); };
-    if (GamePanel::selfInstance) GamePanel::selfInstance->gameObject()->SetActive(false);
+    if (GamePanel* hud = UIManager::selfInstance->gamePanel) hud->gameObject()->SetActive(false);
     session->showMenu();
   }
 

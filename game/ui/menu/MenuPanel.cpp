@@ -147,7 +147,7 @@ void MenuPanel::OnStartGame() {
   if (UIManager::selfInstance) UIManager::selfInstance->prePanel = this;
   NextFunction(Function([this] {
     gameObject()->SetActive(false);
-    GamePanel* hud = GamePanel::selfInstance;
+    GamePanel* hud = UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr;
     if (hud) hud->gameObject()->SetActive(true);
     if (GameDrift::main && GameDrift::main->gameMode == GameDrift::LEVEL)
       PellixAds::invokeAds(PellixAds::IA_LEVEL_START, "level" + std::to_string(GameUser::Instance().curLevel));
