@@ -9,7 +9,7 @@ bash cmake/setup.sh
 tools/check_layers.sh
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZORVAN_SANITIZE=ON -DZORVAN_BENCH=ON -DZORVAN_WERROR=ON
 cmake --build build/asan -j"$(nproc)"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 cd build/asan

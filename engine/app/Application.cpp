@@ -2,7 +2,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -115,8 +114,8 @@ void Application::Frame(float measuredRealStep) {
   auto t2 = clock::now();
   if (capture) Capture();
   EndSteps();
-  updateUs_.push_back(std::chrono::duration<float, std::micro>(t1 - t0).count());
-  if (draw) renderUs_.push_back(std::chrono::duration<float, std::micro>(t2 - t1).count());
+  updateUs_.Add(std::chrono::duration<float, std::micro>(t1 - t0).count());
+  if (draw) renderUs_.Add(std::chrono::duration<float, std::micro>(t2 - t1).count());
 }
 
 void Application::Capture() {
@@ -161,19 +160,9 @@ void Application::WriteReport() {
   auto& r = RunReport::Data();
   r["frames"] = frames_;
   r["input_errors"] = InputScript::errorCount();
-  auto mean = [](const std::vector<float>& v) {
-    double s = 0;
-    for (float x : v) s += x;
-    return v.empty() ? 0.0 : s / static_cast<double>(v.size());
-  };
-  auto p99 = [](std::vector<float> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return static_cast<double>(v[std::min(v.size() - 1, v.size() * 99 / 100)]);
-  };
-  r["update_us_mean"] = mean(updateUs_);
-  r["update_us_p99"] = p99(updateUs_);
-  r["render_us_mean"] = mean(renderUs_);
+  r["update_us_mean"] = updateUs_.Mean();
+  r["update_us_p99"] = updateUs_.Percentile(0.99);
+  r["render_us_mean"] = renderUs_.Mean();
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);
   r["rss_peak_kb"] = ru.ru_maxrss;

@@ -11,6 +11,7 @@
 
 #include "engine/app/AppConfig.h"
 #include "engine/app/Backend.h"
+#include "engine/app/FrameTimes.h"
 
 namespace eng {
 
@@ -46,8 +47,8 @@ class Application final {
   std::unique_ptr<Backend> backend_;
   std::vector<std::function<void()>> reportHooks_;
   std::vector<InputEvent> script_;  // --input, handed to its player when the run starts
-  std::vector<float> updateUs_;
-  std::vector<float> renderUs_;
+  FrameTimes updateUs_;
+  FrameTimes renderUs_;
   long frames_ = 0;
   bool quit_ = false;
   bool screenshotWritten_ = false;

@@ -1,6 +1,7 @@
 #include "engine/core/BlockPool.h"
 
 #include <array>
+#include <vector>
 
 // Under AddressSanitizer a free block is poisoned, so a use after free is still reported
 // (as a use of poisoned memory) while the pool itself is exercised as in a release build.
@@ -33,11 +34,20 @@ std::array<FreeBlock*, CLASSES>& FreeLists() {
   return *lists;
 }
 
+// Every chunk ever carved, so the memory stays reachable from a global for the whole run:
+// a leak checker then sees the pool's chunks as kept, not lost, and any report it makes is a
+// real leak. Never destroyed, like the lists.
+std::vector<void*>& Chunks() {
+  static auto* chunks = new std::vector<void*>();
+  return *chunks;
+}
+
 // Carves a fresh chunk into blocks of one class and puts them on its list.
 void Refill(std::size_t cls) {
   const std::size_t size = (cls + 1) * GRAIN;
   const std::size_t count = CHUNK_BYTES / size < 8 ? 8 : CHUNK_BYTES / size;
   auto* chunk = static_cast<unsigned char*>(::operator new(size * count));
+  Chunks().push_back(chunk);
   FreeBlock*& head = FreeLists()[cls];
   for (std::size_t i = count; i-- > 0;) {
     auto* b = reinterpret_cast<FreeBlock*>(chunk + i * size);

@@ -44,8 +44,11 @@ bool WriteAll(int fd, std::string_view text) {
 
 bool WriteWithFlags(const std::string& path, std::string_view text, int flags, bool sync,
                     std::string* error) {
-  int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return FailErrno(error, path, "cannot open for writing");
+  int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    if (errno == ELOOP) return Fail(error, path, "is a symbolic link; not writing through it");
+    return FailErrno(error, path, "cannot open for writing");
+  }
   if (!WriteAll(fd, text)) {
     FailErrno(error, path, "write failed");
     ::close(fd);
@@ -79,19 +82,33 @@ bool Files::CreateDirectory(const std::string& path, std::string* error) {
   return Fail(error, path, "cannot create directory" + (ec ? ": " + ec.message() : std::string()));
 }
 
-std::optional<std::string> Files::ReadText(const std::string& path, std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> Files::ReadText(const std::string& path, std::string* error,
+                                           size_t maxBytes) {
+  // Non-blocking, so that a FIFO planted at the path cannot hang the game in open().
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     FailErrno(error, path, "cannot open");
     return std::nullopt;
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    FailErrno(error, path, "cannot inspect");
     ::close(fd);
-    Fail(error, path, "is a directory");
     return std::nullopt;
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail(error, path, S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
+    return std::nullopt;
+  }
+  auto tooLarge = [&] {
+    ::close(fd);
+    Fail(error, path, "is larger than " + std::to_string(maxBytes) + " bytes");
+    return std::nullopt;
+  };
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge();
   std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[8192];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -102,10 +119,24 @@ std::optional<std::string> Files::ReadText(const std::string& path, std::string*
       return std::nullopt;
     }
     if (n == 0) break;
+    // The file may grow while it is read.
+    if (out.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
   return out;
+}
+
+std::optional<Files::Stamp> Files::StampOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  Stamp s;
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.inode = static_cast<uint64_t>(st.st_ino);
+  s.size = static_cast<uint64_t>(st.st_size);
+  s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return s;
 }
 
 bool Files::WriteText(const std::string& path, std::string_view text, std::string* error) {
@@ -144,8 +175,13 @@ bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std:
   // One temporary name per process, so two processes saving at once never write into each
   // other's file.
   const std::string tmp = AtomicTempName(path, static_cast<long>(::getpid()));
-  if (!WriteWithFlags(tmp, text, O_TRUNC, true, error)) {
-    ::unlink(tmp.c_str());
+  // The name is predictable, so whatever sits there (a file left by an earlier process with
+  // the same pid, or a planted link) is removed and the file is created new: the write can
+  // only ever land in a file this call made.
+  ::unlink(tmp.c_str());
+  if (!WriteWithFlags(tmp, text, O_EXCL, true, error)) {
+    // Only remove what this call created; EEXIST means something raced in at the name.
+    if (errno != EEXIST) ::unlink(tmp.c_str());
     return false;
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {

@@ -1,6 +1,7 @@
 #include "engine/platform/Prefs.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -21,6 +22,8 @@ struct Store {
   std::string file;                 // the file the map was read from
   std::map<std::string, std::string, std::less<>> values;
   bool setAside = false;            // the file on disk is broken and must be kept, not replaced
+  // Groups of keys a caller refused; each group still untouched at the move aside is dropped.
+  std::vector<std::vector<std::string>> refused;
   std::string lastError;
 };
 
@@ -95,6 +98,7 @@ Store& Loaded() {
 bool MoveAside(Store& s) {
   if (!Files::Exists(s.file)) {
     s.setAside = false;
+    s.refused.clear();
     return true;
   }
   for (int n = 1; n < 10000; ++n) {
@@ -109,6 +113,10 @@ bool MoveAside(Store& s) {
       break;
     }
     s.setAside = false;
+    // The refused values live on in the kept file; the new file starts without them.
+    for (const auto& group : s.refused)
+      for (const auto& key : group) s.values.erase(key);
+    s.refused.clear();
     return true;
   }
   Report(s, s.file + ": cannot move the unreadable store aside; not writing over it");
@@ -130,6 +138,15 @@ bool Write(Store& s) {
   return true;
 }
 
+// A key set or deleted after a refusal holds a value the caller chose: its group is no
+// longer dropped.
+void Touch(Store& s, std::string_view key) {
+  if (s.refused.empty()) return;
+  std::erase_if(s.refused, [&](const std::vector<std::string>& group) {
+    return std::find(group.begin(), group.end(), key) != group.end();
+  });
+}
+
 }  // namespace
 
 std::string Prefs::FilePath() { return Paths::InDataDir(FILE_NAME); }
@@ -147,13 +164,17 @@ bool Prefs::HasKey(std::string_view key) {
 
 bool Prefs::SetString(std::string_view key, std::string_view value) {
   Store& s = Loaded();
+  Touch(s, key);
   s.values.insert_or_assign(std::string(key), std::string(value));
   return Write(s);
 }
 
 bool Prefs::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
   Store& s = Loaded();
-  for (const auto& [k, v] : entries) s.values.insert_or_assign(k, v);
+  for (const auto& [k, v] : entries) {
+    Touch(s, k);
+    s.values.insert_or_assign(k, v);
+  }
   return Write(s);
 }
 
@@ -161,12 +182,14 @@ bool Prefs::DeleteKey(std::string_view key) {
   Store& s = Loaded();
   auto it = s.values.find(key);
   if (it == s.values.end()) return true;
+  Touch(s, key);
   s.values.erase(it);
   return Write(s);
 }
 
 bool Prefs::DeleteAll() {
   Store& s = Loaded();
+  s.refused.clear();
   s.values.clear();
   return Write(s);
 }
@@ -174,6 +197,14 @@ bool Prefs::DeleteAll() {
 bool Prefs::Save() { return Write(Loaded()); }
 
 const std::string& Prefs::LastError() { return S().lastError; }
+
+void Prefs::KeepAside(const std::vector<std::string>& refused, const std::string& why) {
+  Store& s = Loaded();
+  if (!s.setAside) Report(s, s.file + ": " + why + "; the file will be kept as " + FreeAsideName(s.file) +
+                                 " before the next write");
+  s.setAside = true;
+  s.refused.push_back(refused);
+}
 
 void Prefs::Reload() { S().loaded = false; }
 

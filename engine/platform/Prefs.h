@@ -7,7 +7,8 @@
 //
 // A file that cannot be read or is not a JSON object of texts is reported once on stderr
 // (naming the file and the problem) and read as empty. Before the next write it is moved
-// aside to prefs.json.corrupt-<n> (the first free n), so the player's old data is kept.
+// aside to prefs.json.corrupt-<n> (the first free n), so the player's old data is kept; so is
+// a readable file one of whose values a caller refused (KeepAside).
 //
 // Main thread only.
 
@@ -37,6 +38,12 @@ class Prefs final {
   static std::string FilePath();
   /// The last load or write problem, empty when there was none.
   static const std::string& LastError();
+  /// Keeps the file on disk as it is now, as a damaged file is kept: it is moved aside to
+  /// prefs.json.corrupt-<n> before the next write. The `refused` keys (values the caller found
+  /// edited or broken) are left out of the new file unless they are set again before then, so
+  /// a refusal does not repeat on every start. `why` is reported once with the aside name.
+  static void KeepAside(const std::vector<std::string>& refused, const std::string& why);
+
   /// Forgets the in-memory state; the next use reads the file again. The store also reloads
   /// by itself when the data directory changes.
   static void Reload();

@@ -62,13 +62,25 @@ std::string DesktopHost::Setting(const char* key, bool wantObject) {
     settingsPathFor_ = eng::Paths::DataDirChanges();
   }
   const std::string& file = settingsPath_;
-  if (!eng::Files::Exists(file)) return {};
-  std::string problem;
-  std::optional<std::string> text = eng::Files::ReadText(file, &problem);
-  std::optional<nlohmann::json> json;
-  if (text) json = eng::JsonRecord::Parse(*text, &problem);
-  if (json && !json->is_object()) problem = "not a JSON object";
-  const nlohmann::json* value = json && json->is_object() ? eng::JsonRecord::Find(*json, key) : nullptr;
+  std::optional<eng::Files::Stamp> stamp = eng::Files::StampOf(file);
+  if (!stamp) {
+    settingsStamp_.reset();
+    return {};
+  }
+  // Asked every few seconds: the file is read and parsed again only when it changed.
+  if (stamp != settingsStamp_) {
+    settingsStamp_ = stamp;
+    settingsReadProblem_.clear();
+    settings_ = nlohmann::json();
+    std::optional<std::string> text = eng::Files::ReadText(file, &settingsReadProblem_, MAX_SETTINGS_BYTES);
+    std::optional<nlohmann::json> parsed;
+    if (text) parsed = eng::JsonRecord::Parse(*text, &settingsReadProblem_);
+    if (parsed && !parsed->is_object()) settingsReadProblem_ = "not a JSON object";
+    else if (parsed) settings_ = std::move(*parsed);
+  }
+  std::string problem = settingsReadProblem_;
+  const nlohmann::json* json = problem.empty() ? &settings_ : nullptr;
+  const nlohmann::json* value = json ? eng::JsonRecord::Find(*json, key) : nullptr;
   if (value && wantObject && !value->is_object()) problem = std::string("\"") + key + "\" is not an object";
   if (value && !wantObject && !value->is_string()) problem = std::string("\"") + key + "\" is not a text";
   if (!problem.empty()) {

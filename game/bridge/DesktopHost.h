@@ -8,18 +8,25 @@
 //   113  the remote settings: the "remoteSettings" object of that file, when present;
 //   102, 107, 123  leaderboard submissions, shares and notifications are appended, one JSON
 //        object per line, to <data dir>/desktop_services.jsonl;
-// and answers everything else with the empty text. The settings file is read at each
-// request, so it can be edited while the game runs; a broken one is reported (once per
-// distinct problem) and read as absent.
+// and answers everything else with the empty text. The settings file is looked at on each
+// request and read again whenever it changed, so it can be edited while the game runs; a
+// broken one (or one that is not a regular file, or larger than MAX_SETTINGS_BYTES) is
+// reported (once per distinct problem) and read as absent.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Files.h"
 #include "game/bridge/HostPlugin.h"
 
 class DesktopHost final : public HostPlugin {
  public:
   static constexpr const char* SETTINGS_FILE = "desktop_host.json";
   static constexpr const char* RECORDS_FILE = "desktop_services.jsonl";
+  static constexpr size_t MAX_SETTINGS_BYTES = 1u << 20;
 
   /// `langOverride`: the app's --lang (empty: ask the environment).
   explicit DesktopHost(std::string langOverride = {}) : lang_(std::move(langOverride)) {}
@@ -39,4 +46,8 @@ class DesktopHost final : public HostPlugin {
   std::string lastSettingsProblem_;
   std::string settingsPath_;
   unsigned settingsPathFor_ = 0;
+  // The settings file as last read: its stamp, its object, or why it could not be used.
+  std::optional<eng::Files::Stamp> settingsStamp_;
+  nlohmann::json settings_;
+  std::string settingsReadProblem_;
 };

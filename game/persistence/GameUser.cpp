@@ -1,5 +1,6 @@
 #include "game/persistence/GameUser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -56,6 +57,15 @@ nlohmann::ordered_json GameUser::ToJson() const {
   return j;
 }
 
+namespace {
+
+template <class I>
+void Clamp(I& value, I lo, I hi) {
+  value = std::clamp(value, lo, hi);
+}
+
+}  // namespace
+
 GameUser GameUser::FromJson(const nlohmann::json& j) {
   GameUser u;
   JsonRecord::Read(j, "guideStep", u.guideStep);
@@ -90,6 +100,7 @@ GameUser GameUser::FromJson(const nlohmann::json& j) {
   JsonRecord::Read(j, "hasShowMode", u.hasShowMode);
   JsonRecord::Read(j, "keepStars", u.keepStars);
   JsonRecord::Read(j, "version", u.version);
+  u.ClampStoredNumbers();
   return u;
 }
 
@@ -106,6 +117,8 @@ bool GameUser::ReadFromLocal() {
     std::fprintf(stderr, "profile: %s: the stored profile (setting \"%s\") is %s; starting with a new profile\n",
                  eng::Prefs::FilePath().c_str(), Storage::ValueKey(Storage::TypeInfos).c_str(),
                  json ? "not a JSON object" : ("not valid JSON: " + error).c_str());
+    const std::string key = Storage::ValueKey(Storage::TypeInfos);
+    eng::Prefs::KeepAside({key, Storage::HashKey(Storage::TypeInfos)}, "the stored profile was refused");
     SetInstance(GameUser{});
     Instance().CheckCompatible();
     return false;
@@ -153,6 +166,25 @@ void GameUser::CheckCompatible(size_t levelCount) {
     version = InitScript::version;
     Save();
   }
+}
+
+void GameUser::ClampStoredNumbers() {
+  Clamp(guideStep, 0, MAX_COUNT);
+  Clamp(lastRecord, int64_t{-1}, MAX_SCORE);
+  Clamp(bestRecord, int64_t{-1}, MAX_SCORE);
+  for (DataRecords& r : dataRecordsList) Clamp(r.score, int64_t{0}, MAX_SCORE);
+  Clamp(curLevel, 0, MAX_LEVEL);
+  for (LevelRecords& r : levelRecordsList) {
+    Clamp(r.levelIndex, 0, MAX_LEVEL);
+    Clamp(r.levelRank, -1, MAX_RANK);
+  }
+  Clamp(keepPlayTims, 0, MAX_COUNT);
+  Clamp(keepStars, 0, MAX_STARS);
+  Clamp(version, 0, MAX_COUNT);
+}
+
+void GameUser::AddStars(int64_t delta) {
+  keepStars = static_cast<int32_t>(std::clamp<int64_t>(int64_t{keepStars} + delta, 0, MAX_STARS));
 }
 
 void GameUser::InsertDataRecord(DataRecords record) {

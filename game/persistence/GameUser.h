@@ -21,6 +21,14 @@ class GameUser final {
  public:
   /// The ENDLESS history keeps this many newest runs.
   static constexpr size_t MAX_DATA_RECORDS = 999;
+  // What a stored number may hold. A forged or damaged profile can carry any number; reading
+  // clamps each one into its range, and adding stars saturates, so no counter overflows.
+  static constexpr int32_t MAX_STARS = 999'999'999;
+  static constexpr int64_t MAX_SCORE = 999'999'999'999;
+  static constexpr int32_t MAX_COUNT = 999'999'999;  // plays, tutorial steps, versions
+  static constexpr int32_t MAX_LEVEL = 99'999;
+  static constexpr int32_t MAX_RANK = 99;
+
   /// Format of dateStr, the local day the menu was last first shown.
   static constexpr const char* DAY_FORMAT = "yy-MM-dd";
 
@@ -71,6 +79,9 @@ class GameUser final {
   static void ReleaseStoredChoice();
   static bool HoldsStoredChoice() { return held_.has_value(); }
 
+  /// Adds (or with a negative `delta`, takes) stars, staying within 0..MAX_STARS.
+  void AddStars(int64_t delta);
+
   /// Puts a finished ENDLESS run at the front of the history, keeping the newest
   /// MAX_DATA_RECORDS.
   void InsertDataRecord(DataRecords record);
@@ -83,6 +94,7 @@ class GameUser final {
 
  private:
   static int32_t CurrentVersion();
+  void ClampStoredNumbers();
   static inline bool profileFound_ = false;
   struct HeldChoice {
     GameDrift::GameMode gameMode;

@@ -26,8 +26,12 @@ void ReportMismatch(const std::string& valueKey, const std::string& value, const
   Reported()[valueKey] = pair;
   std::fprintf(stderr,
                "storage: %s: the stored setting \"%s\" does not match its integrity hash (changed "
-               "outside the game); using the default, the stored text is kept until the next write\n",
+               "outside the game); using the default\n",
                eng::Prefs::FilePath().c_str(), valueKey.c_str());
+  // The refused pair (the value key and its "_s" hash key) may be the player's whole
+  // profile: the file is kept aside before the next write replaces it, and the new file
+  // starts without the pair.
+  eng::Prefs::KeepAside({valueKey, valueKey + "_s"}, "a protected setting was refused");
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ class Storage final {
   /// 32 lower-case hexadecimal digits of the MD5 of the UTF-8 bytes of `input`.
   static std::string md5(std::string_view input);
   /// The stored value when its hash matches, else `defaultValue`. A stored pair that does not
-  /// match is left as it is and reported once (never with its value or hash).
+  /// match is reported once (never with its value or hash) and left as it is until the next
+  /// write of the store, which first keeps the whole file aside (Prefs::KeepAside).
   static std::string ReadConfig(std::string_view type, std::string_view defaultValue);
   /// Stores the value and its hash in one write of the store. False when the store could not
   /// be written (the store reports why).

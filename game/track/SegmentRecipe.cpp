@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/resources/Fields.h"
@@ -47,11 +48,28 @@ float PieceLength(const Piece& p);
   throw eng::TemplateError(file + ": " + what);
 }
 
+// Every length, radius, width and offset of a recipe lies in this range; anything outside is a
+// typo or damage, and refusing it early keeps the float maths and the loops over the road finite.
+constexpr double NUMBER_LIMIT = 1000.0;
+
 float Num(const json& j, const std::string& key, float def, const std::string& file,
           const std::string& where) {
   if (!j.contains(key)) return def;
   if (!j[key].is_number()) Fail(file, where + "\"" + key + "\" must be a number");
-  return j[key].get<float>();
+  const double v = j[key].get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > NUMBER_LIMIT)
+    Fail(file, where + "\"" + key + "\" must lie between -1000 and 1000");
+  return static_cast<float>(v);
+}
+
+// A whole number in [lo, hi]; `what` says what the number is for in the message.
+int Int(const json& v, int lo, int hi, const std::string& file, const std::string& what) {
+  if (!v.is_number_integer()) Fail(file, what + " must be an integer");
+  // Unsigned values above INT64_MAX read as negative here and are refused like any other.
+  const int64_t n = v.get<int64_t>();
+  if (n < lo || n > hi)
+    Fail(file, what + " must lie between " + std::to_string(lo) + " and " + std::to_string(hi));
+  return static_cast<int>(n);
 }
 
 bool Flag(const json& j, const std::string& key, const std::string& file, const std::string& where) {
@@ -276,83 +294,110 @@ float PieceWidthAt(const Piece& p, float at) {
   return p.widthIn + (p.widthOut - p.widthIn) * (len > 0 ? at / len : 0);
 }
 
-}  // namespace
+// What a recipe sets for all its pieces.
+struct Settings {
+  std::string name;
+  float width = SegmentRecipe::DEFAULT_WIDTH;
+  float radius = SegmentRecipe::DEFAULT_RADIUS;
+  float offsetMv = SegmentRecipe::DEFAULT_OFFSET_MV;
+  Ground ground = Ground::N;
+  int bodyIndex = -1;
+};
 
-json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
+Settings ReadSettings(const json& recipe, const std::string& file) {
   if (!recipe.is_object()) Fail(file, "a segment recipe must be a JSON object");
   if (!recipe.contains("name") || !recipe["name"].is_string())
     Fail(file, "the recipe needs a \"name\"");
-  const std::string segName = recipe["name"].get<std::string>();
-  const float width = Num(recipe, "width", DEFAULT_WIDTH, file, "");
-  const float radius = Num(recipe, "radius", DEFAULT_RADIUS, file, "");
-  const float offsetMv = Num(recipe, "offsetMv", DEFAULT_OFFSET_MV, file, "");
-  const Ground ground = ReadGround(recipe, Ground::N, file, "");
-  int bodyIndex = -1;
-  if (recipe.contains("bodyIndex")) {
-    if (!recipe["bodyIndex"].is_number_integer()) Fail(file, "\"bodyIndex\" must be an integer");
-    bodyIndex = recipe["bodyIndex"].get<int>();
-  }
+  Settings s;
+  s.name = recipe["name"].get<std::string>();
+  s.width = Num(recipe, "width", SegmentRecipe::DEFAULT_WIDTH, file, "");
+  s.radius = Num(recipe, "radius", SegmentRecipe::DEFAULT_RADIUS, file, "");
+  s.offsetMv = Num(recipe, "offsetMv", SegmentRecipe::DEFAULT_OFFSET_MV, file, "");
+  s.ground = ReadGround(recipe, Ground::N, file, "");
+  if (recipe.contains("bodyIndex"))
+    s.bodyIndex = Int(recipe["bodyIndex"], -1, SegmentRecipe::MAX_BODY_INDEX, file, "\"bodyIndex\"");
   if (!recipe.contains("pieces") || !recipe["pieces"].is_array() || recipe["pieces"].empty())
     Fail(file, "the recipe needs a non-empty \"pieces\" list");
+  return s;
+}
 
-  std::vector<Piece> pieces;
-  Pose at;
-  float lastWidth = width;
-  for (size_t i = 0; i < recipe["pieces"].size(); ++i) {
-    const json& pj = recipe["pieces"][i];
-    const std::string where = "piece " + std::to_string(i) + ": ";
-    if (!pj.is_object()) Fail(file, where + "must be an object");
-    Piece p;
-    p.entry = at;
-    int kinds = pj.contains("straight") + pj.contains("left") + pj.contains("right");
-    if (kinds != 1) Fail(file, where + "needs exactly one of \"straight\", \"left\", \"right\"");
-    if (pj.contains("straight")) {
-      p.straight = true;
-      p.length = Num(pj, "straight", 0, file, where);
-      if (!(p.length > 0.05f)) Fail(file, where + "a straight needs a length above 0.05");
-    } else {
-      p.straight = false;
-      p.clockwise = pj.contains("right");
-      p.degrees = Num(pj, p.clockwise ? "right" : "left", 0, file, where);
-      if (!(p.degrees >= 5.0f && p.degrees <= 270.0f))
-        Fail(file, where + "an arc turns between 5 and 270 degrees");
-      p.radius = Num(pj, "radius", radius, file, where);
-    }
-    p.widthIn = lastWidth;
-    p.widthOut = lastWidth;
-    if (pj.contains("width")) {
-      const json& w = pj["width"];
-      if (w.is_number()) {
-        p.widthIn = p.widthOut = w.get<float>();
-      } else if (w.is_array() && w.size() == 2 && w[0].is_number() && w[1].is_number()) {
-        if (!p.straight) Fail(file, where + "only straights change width");
-        p.widthIn = w[0].get<float>();
-        p.widthOut = w[1].get<float>();
-      } else {
-        Fail(file, where + "\"width\" must be a number or [from, to]");
-      }
-    } else if (i == 0) {
-      p.widthIn = p.widthOut = width;
-    }
-    if (p.widthIn < 1.5f || p.widthOut < 1.5f) Fail(file, where + "the road is narrower than 1.5");
-    if (!p.straight && p.radius <= p.widthIn * 0.5f + 0.5f)
-      Fail(file, where + "the arc radius leaves no room for the post inside the road");
-    p.offsetMv = Num(pj, "offsetMv", offsetMv, file, where);
-    p.ground = ReadGround(pj, ground, file, where);
-    p.openTowing = Flag(pj, "openTowing", file, where);
-    p.carBeLow = Flag(pj, "carBeLow", file, where);
-    p.bridge = Flag(pj, "bridge", file, where);
-    if (p.bridge && !p.straight) Fail(file, where + "only straights carry a bridge");
-    p.phase = pieces.empty() ? 0.0f : pieces.back().phase + PieceLength(pieces.back());
-    p.prevGround = pieces.empty() ? p.ground : pieces.back().ground;
-    Advance(p);
-    at = p.exit;
-    lastWidth = p.widthOut;
-    pieces.push_back(p);
+// The piece's kind and size: a straight's length, or an arc's turn and radius.
+void ReadShape(const json& pj, const Settings& s, Piece& p, const std::string& file,
+               const std::string& where) {
+  int kinds = pj.contains("straight") + pj.contains("left") + pj.contains("right");
+  if (kinds != 1) Fail(file, where + "needs exactly one of \"straight\", \"left\", \"right\"");
+  if (pj.contains("straight")) {
+    p.straight = true;
+    p.length = Num(pj, "straight", 0, file, where);
+    if (!(p.length > 0.05f)) Fail(file, where + "a straight needs a length above 0.05");
+    if (p.length > SegmentRecipe::MAX_STRAIGHT)
+      Fail(file, where + "a straight is at most " +
+                     std::to_string(static_cast<int>(SegmentRecipe::MAX_STRAIGHT)) + " long");
+  } else {
+    p.straight = false;
+    p.clockwise = pj.contains("right");
+    p.degrees = Num(pj, p.clockwise ? "right" : "left", 0, file, where);
+    if (!(p.degrees >= 5.0f && p.degrees <= 270.0f))
+      Fail(file, where + "an arc turns between 5 and 270 degrees");
+    p.radius = Num(pj, "radius", s.radius, file, where);
   }
+}
 
-  // Exit direction relative to the entry.
-  float turn = NormDeg(at.heading - 90.0f);
+// Width at both ends: a number, [from, to] on straights, or the previous piece's exit width.
+void ReadWidth(const json& pj, size_t index, const Settings& s, float lastWidth, Piece& p,
+               const std::string& file, const std::string& where) {
+  p.widthIn = p.widthOut = index == 0 ? s.width : lastWidth;
+  if (pj.contains("width")) {
+    const json& w = pj["width"];
+    if (w.is_number()) {
+      p.widthIn = p.widthOut = Num(pj, "width", 0, file, where);
+    } else if (w.is_array() && w.size() == 2 && w[0].is_number() && w[1].is_number()) {
+      if (!p.straight) Fail(file, where + "only straights change width");
+      const json ends{{"from", w[0]}, {"to", w[1]}};
+      p.widthIn = Num(ends, "from", 0, file, where + "\"width\" ");
+      p.widthOut = Num(ends, "to", 0, file, where + "\"width\" ");
+    } else {
+      Fail(file, where + "\"width\" must be a number or [from, to]");
+    }
+  }
+  if (p.widthIn < 1.5f || p.widthOut < 1.5f) Fail(file, where + "the road is narrower than 1.5");
+  if (!p.straight && p.radius <= p.widthIn * 0.5f + 0.5f)
+    Fail(file, where + "the arc radius leaves no room for the post inside the road");
+}
+
+Piece ReadPiece(const json& pj, size_t index, const Settings& s, const Piece* previous,
+                const std::string& file) {
+  const std::string where = "piece " + std::to_string(index) + ": ";
+  if (!pj.is_object()) Fail(file, where + "must be an object");
+  Piece p;
+  if (previous) p.entry = previous->exit;
+  ReadShape(pj, s, p, file, where);
+  ReadWidth(pj, index, s, previous ? previous->widthOut : s.width, p, file, where);
+  p.offsetMv = Num(pj, "offsetMv", s.offsetMv, file, where);
+  p.ground = ReadGround(pj, s.ground, file, where);
+  p.openTowing = Flag(pj, "openTowing", file, where);
+  p.carBeLow = Flag(pj, "carBeLow", file, where);
+  p.bridge = Flag(pj, "bridge", file, where);
+  if (p.bridge && !p.straight) Fail(file, where + "only straights carry a bridge");
+  p.phase = previous ? previous->phase + PieceLength(*previous) : 0.0f;
+  p.prevGround = previous ? previous->ground : p.ground;
+  Advance(p);
+  return p;
+}
+
+std::vector<Piece> ReadPieces(const json& recipe, const Settings& s, const std::string& file) {
+  std::vector<Piece> pieces;
+  const json& list = recipe["pieces"];
+  pieces.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i)
+    pieces.push_back(ReadPiece(list[i], i, s, pieces.empty() ? nullptr : &pieces.back(), file));
+  return pieces;
+}
+
+// Exit direction relative to the entry (1 up, 2 right, 3 down, 4 left), checked against a
+// "nextArrowType" the author wrote.
+int ExitArrow(const json& recipe, const Pose& exit, const std::string& file) {
+  float turn = NormDeg(exit.heading - 90.0f);
   int arrow = 0;
   if (std::fabs(turn) < 0.5f || std::fabs(turn - 360.0f) < 0.5f) arrow = 1;        // Up
   else if (std::fabs(turn - 270.0f) < 0.5f) arrow = 2;                             // Right
@@ -361,89 +406,81 @@ json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
   else Fail(file, "the road must leave the segment turned by a multiple of 90 degrees (it turns " +
                       std::to_string(static_cast<int>(std::lround(turn))) + ")");
   if (recipe.contains("nextArrowType")) {
-    if (!recipe["nextArrowType"].is_number_integer() || recipe["nextArrowType"].get<int>() != arrow)
+    if (!recipe["nextArrowType"].is_number_integer() || recipe["nextArrowType"].get<int64_t>() != arrow)
       Fail(file, "\"nextArrowType\" says " + recipe["nextArrowType"].dump() +
                      " but the road leaves with direction " + std::to_string(arrow));
   }
+  return arrow;
+}
 
-  json children = json::array();
-  int arcs = 0;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    if (!pieces[i].straight) ++arcs;
-    children.push_back(PieceJson(pieces[i], static_cast<int>(i), arcs));
+json Pickup(const json& pr, int k, const std::vector<Piece>& pieces, const std::string& file) {
+  const std::string where = "pickup " + std::to_string(k) + ": ";
+  if (!pr.is_object() || !pr.contains("type") || !pr["type"].is_string())
+    Fail(file, where + "needs a \"type\"");
+  const std::string type = pr["type"].get<std::string>();
+  const PropKind* kind = nullptr;
+  for (const auto& pk : PROP_KINDS)
+    if (type == pk.name) kind = &pk;
+  if (!kind) Fail(file, where + "unknown type \"" + type + "\"");
+  if (!pr.contains("piece") || !pr["piece"].is_number_integer())
+    Fail(file, where + "needs the \"piece\" it lies on");
+  const int64_t pieceIndex = pr["piece"].get<int64_t>();
+  if (pieceIndex < 0 || pieceIndex >= static_cast<int64_t>(pieces.size()))
+    Fail(file, where + "piece " + std::to_string(pieceIndex) + " does not exist");
+  const Piece& p = pieces[static_cast<size_t>(pieceIndex)];
+  float len = PieceLength(p);
+  float along = Num(pr, "at", len * 0.5f, file, where);
+  float side = Num(pr, "side", 0, file, where);
+  if (along < 0 || along > len) Fail(file, where + "\"at\" lies beyond its piece");
+  float w = PieceWidthAt(p, along);
+  bool gate = kind->type == 2 || kind->type == 3;  // every car must take these
+  if (gate) side = 0;
+  if (std::fabs(side) > w * 0.5f - 0.5f) Fail(file, where + "lies off the road");
+  Pose pose = PointOn(p, along, side);
+  std::string name = "props" + std::to_string(k);
+  json widget{{"type", "PropsWidget"},
+              {"mType", kind->type},
+              {"prefabPath", kind->path},
+              {"imgGo", Ref(name + "/img")},
+              {"effectGo", Ref(name + "/effect")}};
+  json node = json::object();
+  node["name"] = name;
+  node["position"] = V3(pose.x, pose.y);
+  node["rotation"] = V3(0, 0, NormDeg(pose.heading - 90.0f));
+  node["components"] = json::array();
+  node["components"].push_back(std::move(widget));
+  node["children"] = RoadLook::PickupParts(kind->type, w);
+  return node;
+}
+
+void AddPickups(const json& recipe, const std::vector<Piece>& pieces, json& children,
+                const std::string& file) {
+  if (!recipe.contains("props")) return;
+  if (!recipe["props"].is_array()) Fail(file, "\"props\" must be a list");
+  int k = 0;
+  for (const json& pr : recipe["props"]) children.push_back(Pickup(pr, k++, pieces, file));
+}
+
+// Start markers on the first piece, two columns, staggered, front first.
+void AddStarts(const json& recipe, const Piece& p0, json& children, const std::string& file) {
+  if (!recipe.contains("starts")) return;
+  const int starts = Int(recipe["starts"], 0, SegmentRecipe::MAX_START_MARKERS, file, "\"starts\"");
+  if (!p0.straight) Fail(file, "start markers need a straight first piece");
+  const float rowGap = 1.15f;
+  float front = 3.0f + rowGap * static_cast<float>(std::max(0, starts - 1)) + 0.6f;
+  if (front + 1.5f > p0.length)
+    Fail(file, "the first piece is too short for " + std::to_string(starts) + " start markers");
+  float col = std::min(0.9f, p0.widthIn * 0.25f);
+  children.push_back(RoadLook::StartFlag(front + 1.2f, p0.widthIn));
+  for (int m = 0; m < starts; ++m) {
+    float x = (m % 2 == 0) ? -col : col;
+    float y = front - rowGap * static_cast<float>(m);
+    children.push_back(RoadLook::StartMarker("startCheck" + std::to_string(m), x, y));
   }
+}
 
-  // Pickups.
-  if (recipe.contains("props")) {
-    if (!recipe["props"].is_array()) Fail(file, "\"props\" must be a list");
-    int k = 0;
-    for (const json& pr : recipe["props"]) {
-      const std::string where = "pickup " + std::to_string(k) + ": ";
-      if (!pr.is_object() || !pr.contains("type") || !pr["type"].is_string())
-        Fail(file, where + "needs a \"type\"");
-      const std::string type = pr["type"].get<std::string>();
-      const PropKind* kind = nullptr;
-      for (const auto& pk : PROP_KINDS)
-        if (type == pk.name) kind = &pk;
-      if (!kind) Fail(file, where + "unknown type \"" + type + "\"");
-      if (!pr.contains("piece") || !pr["piece"].is_number_integer())
-        Fail(file, where + "needs the \"piece\" it lies on");
-      int pieceIndex = pr["piece"].get<int>();
-      if (pieceIndex < 0 || pieceIndex >= static_cast<int>(pieces.size()))
-        Fail(file, where + "piece " + std::to_string(pieceIndex) + " does not exist");
-      const Piece& p = pieces[pieceIndex];
-      float len = PieceLength(p);
-      float along = Num(pr, "at", len * 0.5f, file, where);
-      float side = Num(pr, "side", 0, file, where);
-      if (along < 0 || along > len) Fail(file, where + "\"at\" lies beyond its piece");
-      float w = PieceWidthAt(p, along);
-      bool gate = kind->type == 2 || kind->type == 3;  // every car must take these
-      if (gate) side = 0;
-      if (std::fabs(side) > w * 0.5f - 0.5f) Fail(file, where + "lies off the road");
-      Pose pose = PointOn(p, along, side);
-      std::string name = "props" + std::to_string(k);
-      json widget{{"type", "PropsWidget"},
-                  {"mType", kind->type},
-                  {"prefabPath", kind->path},
-                  {"imgGo", Ref(name + "/img")},
-                  {"effectGo", Ref(name + "/effect")}};
-      json node = json::object();
-      node["name"] = name;
-      node["position"] = V3(pose.x, pose.y);
-      node["rotation"] = V3(0, 0, NormDeg(pose.heading - 90.0f));
-      node["components"] = json::array();
-      node["components"].push_back(std::move(widget));
-      node["children"] = RoadLook::PickupParts(kind->type, w);
-      children.push_back(std::move(node));
-      ++k;
-    }
-  }
-
-  // Start markers on the first piece, two columns, staggered, front first.
-  int starts = 0;
-  if (recipe.contains("starts")) {
-    if (!recipe["starts"].is_number_integer()) Fail(file, "\"starts\" must be an integer");
-    starts = recipe["starts"].get<int>();
-    const Piece& p0 = pieces[0];
-    if (!p0.straight) Fail(file, "start markers need a straight first piece");
-    const float rowGap = 1.15f;
-    float front = 3.0f + rowGap * static_cast<float>(starts - 1) + 0.6f;
-    if (front + 1.5f > p0.length)
-      Fail(file, "the first piece is too short for " + std::to_string(starts) + " start markers");
-    float col = std::min(0.9f, p0.widthIn * 0.25f);
-    children.push_back(RoadLook::StartFlag(front + 1.2f, p0.widthIn));
-    for (int m = 0; m < starts; ++m) {
-      float x = (m % 2 == 0) ? -col : col;
-      float y = front - rowGap * static_cast<float>(m);
-      children.push_back(RoadLook::StartMarker("startCheck" + std::to_string(m), x, y));
-    }
-  }
-
-  children.push_back(json{{"name", "lastPoint"},
-                          {"position", V3(at.x, at.y)},
-                          {"rotation", V3(0, 0, NormDeg(at.heading - 90.0f))}});
-
-  // Footprint: centred across the entry point.
+// The footprint's size: the widest reach across the entry point and the farthest reach ahead.
+json Footprint(const std::vector<Piece>& pieces) {
   float maxAbsX = 0, maxY = 0;
   for (const Piece& p : pieces) {
     float len = PieceLength(p);
@@ -458,14 +495,36 @@ json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
       }
     }
   }
+  return V2(2 * maxAbsX, maxY);
+}
+
+}  // namespace
+
+json SegmentRecipe::Expand(const json& recipe, const std::string& file) {
+  const Settings settings = ReadSettings(recipe, file);
+  const std::vector<Piece> pieces = ReadPieces(recipe, settings, file);
+  const Pose exit = pieces.back().exit;
+  const int arrow = ExitArrow(recipe, exit, file);
+
+  json children = json::array();
+  int arcs = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].straight) ++arcs;
+    children.push_back(PieceJson(pieces[i], static_cast<int>(i), arcs));
+  }
+  AddPickups(recipe, pieces, children, file);
+  AddStarts(recipe, pieces.front(), children, file);
+  children.push_back(json{{"name", "lastPoint"},
+                          {"position", V3(exit.x, exit.y)},
+                          {"rotation", V3(0, 0, NormDeg(exit.heading - 90.0f))}});
 
   json root = json::object();
-  root["name"] = segName;
+  root["name"] = settings.name;
   root["components"] = json::array();
   root["components"].push_back(json{{"type", "SegmentWidget"},
-                                    {"bodyIndex", bodyIndex},
+                                    {"bodyIndex", settings.bodyIndex},
                                     {"nextArrowType", arrow},
-                                    {"segSize", V2(2 * maxAbsX, maxY)},
+                                    {"segSize", Footprint(pieces)},
                                     {"lastPoint", Ref("lastPoint")}});
   root["children"] = std::move(children);
   return root;

@@ -25,4 +25,9 @@ class SegmentRecipe final {
   static constexpr float DEFAULT_RADIUS = 4.5f;
   static constexpr float DEFAULT_OFFSET_MV = 1.25f;
   static constexpr int MIN_START_MARKERS = 6;
+  // Bounds a recipe is held to: the longest straight (the game's own are under 20), the most
+  // start markers and the highest body index.
+  static constexpr float MAX_STRAIGHT = 100.0f;
+  static constexpr int MAX_START_MARKERS = 64;
+  static constexpr int MAX_BODY_INDEX = 1000;
 };

@@ -49,7 +49,7 @@ void PropsWidget::OnPropsTrigger(eng::Collider2D* other) {
       Clear(false);
       // Written by the next save of the profile (the race's end), not here: a save per star
       // would write the whole profile mid-drift.
-      GameUser::Instance().keepStars += 1;
+      GameUser::Instance().AddStars(1);
       RaceSfx::Play(Res::SFX_GOLD, true, 0.1f);
       if (StarFlight* flight = StarFlight::listener()) flight->FlyPickedStar(transform().position());
       break;

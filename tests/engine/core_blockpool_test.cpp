@@ -13,6 +13,10 @@
 #include "engine/core/Scene.h"
 #include "tests/support/AllocationCounter.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 
 namespace {
 
@@ -64,6 +68,21 @@ TEST(BlockPool, ObjectsMadeAndDroppedOnceWarmAskTheHeapForNothing) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// The pool keeps its chunks for the whole run: the leak checker must see them as kept, so
+// that whatever it does report is a real leak.
+TEST(BlockPool, ChunksAreNeverReportedAsLeaks) {
+  for (size_t size : {16u, 48u, 200u, 1000u}) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 400; ++i) blocks.push_back(eng::BlockPool::Allocate(size));
+    // Freed in an order that leaves no free-list pointer at any chunk's start.
+    for (size_t i = blocks.size(); i-- > 0;)
+      if (i % 2 == 0) eng::BlockPool::Free(blocks[i], size);
+    for (size_t i = 0; i < blocks.size(); ++i)
+      if (i % 2 == 1) eng::BlockPool::Free(blocks[i], size);
+  }
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
+
 TEST(BlockPoolDeathTest, AUseAfterFreeIsStillCaught) {
   auto touchFreed = [] {
     auto* p = static_cast<volatile char*>(eng::BlockPool::Allocate(64));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -159,6 +160,51 @@ TEST_F(PrefsTest, AFailedWriteIsReportedAndKeepsTheChangeInMemory) {
   EXPECT_NE(err.find(dir_ + "/blocker"), std::string::npos) << err;
   EXPECT_FALSE(Prefs::LastError().empty());
   EXPECT_EQ(Prefs::GetString("k"), "v");
+}
+
+TEST_F(PrefsTest, AFifoAsTheStoreIsReportedNotWaitedOn) {
+  ASSERT_TRUE(Files::CreateDirectory(dir_ + "/data"));
+  ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+  Prefs::Reload();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Prefs::GetString("sound", "true"), "true");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+  ASSERT_TRUE(Prefs::SetString("sound", "false"));
+  EXPECT_TRUE(fs::is_fifo(File() + ".corrupt-1"));
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetString("sound"), "false");
+}
+
+// A readable store one of whose values the caller refused: the whole file is kept before the
+// next write, and the refusal does not carry into the new file.
+TEST_F(PrefsTest, ARefusedValueKeepsTheWholeFileAsideBeforeTheNextWrite) {
+  ASSERT_TRUE(Prefs::SetStrings({{"profile", "edited"}, {"profile_s", "hash"}, {"sound", "false"}}));
+  const std::string before = *Files::ReadText(File());
+  Prefs::Reload();
+  ::testing::internal::CaptureStderr();
+  Prefs::KeepAside({"profile", "profile_s"}, "the profile was refused");
+  Prefs::KeepAside({"profile", "profile_s"}, "the profile was refused");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(File() + ": the profile was refused"), std::string::npos) << err;
+  EXPECT_NE(err.find(File() + ".corrupt-1"), std::string::npos) << err;
+  EXPECT_EQ(err.find("prefs:"), err.rfind("prefs:")) << "reported more than once: " << err;
+  EXPECT_EQ(Prefs::GetString("profile"), "edited") << "kept as it is until the write";
+
+  ASSERT_TRUE(Prefs::SetString("other", "1"));
+  EXPECT_EQ(*Files::ReadText(File() + ".corrupt-1"), before);
+  Prefs::Reload();
+  EXPECT_FALSE(Prefs::HasKey("profile"));
+  EXPECT_FALSE(Prefs::HasKey("profile_s"));
+  EXPECT_EQ(Prefs::GetString("sound"), "false");
+  EXPECT_EQ(Prefs::GetString("other"), "1");
+
+  // A refused key written again before the move aside keeps its new value.
+  Prefs::KeepAside({"sound"}, "sound refused");
+  ASSERT_TRUE(Prefs::SetString("sound", "true"));
+  EXPECT_TRUE(Files::Exists(File() + ".corrupt-2"));
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetString("sound"), "true");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -370,6 +372,31 @@ TEST_F(DesktopHostTest, ShareLinkAndRemoteSettingsComeFromTheSettingsFile) {
   EXPECT_EQ(host._invokeNative(118, ""), "");
   EXPECT_EQ(host._invokeAds(113, "zorvan_data"), "");
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a text"), std::string::npos);
+}
+
+// Polled every five seconds mid-race: a settings file that would block, never end or take
+// long to parse is refused with a message instead, and a fixed file is read again.
+TEST_F(DesktopHostTest, HostileSettingsFilesAreRefusedWithoutHanging) {
+  DesktopHost host;
+  const std::string file = dir_ + "/desktop_host.json";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(host._invokeNative(118, ""), "");
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+
+  std::filesystem::remove(file);
+  ASSERT_TRUE(eng::Files::WriteText(
+      file, "{\"shareLink\": \"x\", \"pad\": \"" + std::string(DesktopHost::MAX_SETTINGS_BYTES, ' ') + "\"}"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(host._invokeNative(118, ""), "");
+  EXPECT_EQ(host._invokeNative(118, ""), "");
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("is larger than"), std::string::npos) << err;
+  EXPECT_EQ(err.find("desktop host:"), err.rfind("desktop host:")) << err;
+
+  ASSERT_TRUE(eng::Files::WriteTextAtomic(file, R"({"shareLink": "https://example.org/z"})"));
+  EXPECT_EQ(host._invokeNative(118, ""), "https://example.org/z");
 }
 
 TEST_F(DesktopHostTest, RecordsSubmissionsSharesAndNotifications) {

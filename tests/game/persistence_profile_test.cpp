@@ -250,6 +250,77 @@ TEST_F(ProfileTest, CorruptStoreFileGivesANewProfileAndIsKeptAside) {
   EXPECT_EQ(*eng::Files::ReadText(file + ".corrupt-1"), broken);
 }
 
+// One edited value (or a text that passes its hash but is no profile) reads as a new
+// profile; the next save must not destroy the old one: the whole file is kept aside first.
+TEST_F(ProfileTest, ARefusedProfileIsKeptAsideBeforeTheFirstSave) {
+  const struct {
+    const char* what;
+    std::string value, hash;  // empty hash: a valid one for the value
+  } cases[] = {
+      {"one value edited", R"({"keepStars": 99999, "curLevel": 7})", std::string(32, 'a')},
+      {"valid hash, not JSON", "{\"keepStars\": 12", ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++n;
+    const std::string hash =
+        c.hash.empty() ? Storage::md5(Storage::iemi + c.value + Storage::iemi) : c.hash;
+    ASSERT_TRUE(Prefs::SetStrings({{"key_useInfo", c.value}, {"key_useInfo_s", hash}}));
+    const std::string file = Prefs::FilePath();
+    const std::string before = *eng::Files::ReadText(file);
+    Prefs::Reload();  // as at the next start
+    ::testing::internal::CaptureStderr();
+    Storage::Init();
+    EXPECT_FALSE(GameUser::ReadFromLocal());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(file + ".corrupt-" + std::to_string(n)), std::string::npos) << err;
+    EXPECT_EQ(GameUser::Instance().keepStars, 80);
+
+    GameUser::Instance().keepStars = 5;
+    ASSERT_TRUE(GameUser::Save());
+    auto kept = eng::Files::ReadText(file + ".corrupt-" + std::to_string(n));
+    ASSERT_TRUE(kept) << "the refused profile was overwritten with no copy";
+    EXPECT_EQ(*kept, before);
+    Prefs::Reload();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(GameUser::ReadFromLocal());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the refusal does not repeat";
+    EXPECT_EQ(GameUser::Instance().keepStars, 5);
+  }
+}
+
+// A forged profile (the integrity key ships with the build) can hold any number: each reads
+// clamped into its range and adding stars saturates.
+TEST_F(ProfileTest, ForgedNumbersAreClampedAndStarsSaturate) {
+  StoreProfile(R"({"keepStars": 2147483647, "guideStep": -5, "curLevel": 2000000000,
+                   "bestRecord": 9223372036854775807, "lastRecord": -9223372036854775807,
+                   "keepPlayTims": -1, "version": -3,
+                   "dataRecordsList": [{"dateStr": "x", "score": -9223372036854775807}],
+                   "levelRecordsList": [{"levelIndex": -4, "levelRank": 2147483647},
+                                        {"levelIndex": 1, "levelRank": -2147483648}]})");
+  ASSERT_TRUE(GameUser::ReadFromLocal());
+  GameUser& u = GameUser::Instance();
+  EXPECT_EQ(u.keepStars, GameUser::MAX_STARS);
+  EXPECT_EQ(u.guideStep, 0);
+  EXPECT_EQ(u.curLevel, GameUser::MAX_LEVEL);
+  EXPECT_EQ(u.bestRecord, GameUser::MAX_SCORE);
+  EXPECT_EQ(u.lastRecord, -1);
+  EXPECT_EQ(u.keepPlayTims, 0);
+  ASSERT_EQ(u.dataRecordsList.size(), 1u);
+  EXPECT_EQ(u.dataRecordsList[0].score, 0);
+  EXPECT_EQ(u.levelRecordsList[0].levelIndex, 0);
+  EXPECT_EQ(u.levelRecordsList[0].levelRank, GameUser::MAX_RANK);
+  EXPECT_EQ(u.levelRecordsList[1].levelRank, -1);
+
+  u.AddStars(1);
+  EXPECT_EQ(u.keepStars, GameUser::MAX_STARS);
+  u.AddStars(-5);
+  EXPECT_EQ(u.keepStars, GameUser::MAX_STARS - 5);
+  u.AddStars(INT64_MIN + 1);
+  EXPECT_EQ(u.keepStars, 0);
+}
+
 TEST(Utils, TimePathAndTallScreenHelpers) {
   eng::Clock::SetFixed(86400.9);
   EXPECT_EQ(utils::CurrentSeconds(), 24 * 60 * 60);

@@ -1,6 +1,8 @@
 // Segment recipes: expansion into the template tree, and the checks that catch a broken one.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,22 @@ TEST(TrackRecipe, BrokenRecipesNameTheFileAndTheFault) {
               json::parse(R"({"props": [{"type": "STAR", "piece": 0, "side": 3}]})")),
        "off the road"},
       {Recipe(json::parse(R"([{"straight": 5}])"), json{{"starts", 6}}), "too short"},
+      // Damaged or hostile numbers: refused with a message, without overflowing a cast or a
+      // counter and without walking a road millions of units long.
+      {Recipe(json::parse(R"([{"straight": 150}])")), "at most 100"},
+      {Recipe(json::parse(R"([{"straight": 5e7}])")), "between -1000 and 1000"},
+      {Recipe(json::parse(R"([{"straight": 1e300}])")), "between -1000 and 1000"},
+      {Recipe(json::array({json{{"straight", std::numeric_limits<double>::infinity()}}})),
+       "between -1000 and 1000"},
+      {Recipe(json::parse(R"([{"left": 90, "radius": 1e39}])")), "\"radius\""},
+      {Recipe(json::parse(R"([{"straight": 5, "width": [3.5, 1e39]}])")), "\"width\""},
+      {Recipe(json::parse(R"([{"straight": 20}])"), json{{"starts", INT_MIN}}), "\"starts\""},
+      {Recipe(json::parse(R"([{"straight": 20}])"), json{{"starts", -1}}), "\"starts\""},
+      {Recipe(json::parse(R"([{"straight": 5}])"), json{{"bodyIndex", 4294967296LL}}),
+       "\"bodyIndex\""},
+      {Recipe(json::parse(R"([{"straight": 5}])"),
+              json::parse(R"({"props": [{"type": "STAR", "piece": 4294967296}]})")),
+       "does not exist"},
   };
   for (const auto& c : cases) {
     try {
