@@ -18,6 +18,7 @@
 #include "game/input/DesktopControls.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/AutoDriver.h"
+#include "game/race/CarTemplates.h"
 #include "game/race/GameDrift.h"
 #include "game/ui/race/RaceSession.h"
 #include "game/track/Cars.h"
@@ -110,6 +111,12 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
   // stops the game here rather than leaving a hole in some later track.
   if (!Segments::LastError().empty()) {
     std::fprintf(stderr, "zorvan: %s\n", Segments::LastError().c_str());
+    return false;
+  }
+  // Cars are made from their templates as races start: a car code without one that builds
+  // would crash a race, so it stops the game here with the template named.
+  if (const std::string car = CarTemplates::FirstProblem(); !car.empty()) {
+    std::fprintf(stderr, "zorvan: %s\n", car.c_str());
     return false;
   }
   // The panels come after the race world: the screens call into the race as they show.

@@ -13,6 +13,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonRecord.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Printable.h"
 
 namespace eng {
 namespace {
@@ -45,8 +46,9 @@ std::string AsideNote(const std::string& file) {
 }
 
 void Report(Store& s, const std::string& message) {
-  s.lastError = message;
-  std::fprintf(stderr, "prefs: %s\n", message.c_str());
+  // A parse error quotes the broken file's bytes.
+  s.lastError = Printable(message);
+  std::fprintf(stderr, "prefs: %s\n", s.lastError.c_str());
 }
 
 // Reads the file into the map. A missing file is an empty store; anything else that is not a

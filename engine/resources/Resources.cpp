@@ -2,14 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Printable.h"
 #include "engine/resources/AssetRoots.h"
 #include "engine/resources/Fields.h"
 
@@ -31,7 +31,9 @@ State& S() {
   return s;
 }
 
-void SetError(std::string msg) {
+void SetError(std::string raw) {
+  // Parser messages quote the file's bytes.
+  std::string msg = Printable(raw);
   std::fprintf(stderr, "%s\n", msg.c_str());
   S().lastError = std::move(msg);
 }
@@ -39,12 +41,13 @@ void SetError(std::string msg) {
 /// An object's path as messages show it; the template's root object is ".".
 std::string Shown(const std::string& path) { return path.empty() ? "." : path; }
 
+// Templates and tables are small; a FIFO, a device or a runaway file at an asset's path is
+// refused rather than waited on or read into memory.
 std::optional<std::string> ReadFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string error;
+  std::optional<std::string> text = Files::ReadText(file, &error);
+  if (!text) SetError(error);
+  return text;
 }
 
 Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 def, const std::string& file,
@@ -57,8 +60,15 @@ Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 def, const std::str
   return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
 }
 
+// How deep a tree may be: `depth` counts templates included inside each other, `level` the
+// objects from the outermost root down (children and included roots alike). Building recurses
+// once per level, so a hostile template nested a hundred thousand deep must stop here, not
+// overflow the stack; the game's deepest tree is under a dozen levels.
+constexpr int MAX_INCLUDE_DEPTH = 32;
+constexpr int MAX_TREE_LEVELS = 128;
+
 std::unique_ptr<GameObject> Build(const nlohmann::json& node, TemplateContext& ctx,
-                                  const std::string& path, int depth);
+                                  const std::string& path, int depth, int level);
 
 void ApplyPlacement(GameObject& g, const nlohmann::json& node, const std::string& file,
                     const std::string& path) {
@@ -74,7 +84,7 @@ void ApplyPlacement(GameObject& g, const nlohmann::json& node, const std::string
 }
 
 std::unique_ptr<GameObject> BuildNested(const nlohmann::json& node, TemplateContext& ctx,
-                                        const std::string& path, int depth) {
+                                        const std::string& path, int depth, int level) {
   const auto& ref = node["template"];
   if (!ref.is_string())
     throw TemplateError(ctx.file() + ": object '" + Shown(path) + "': \"template\" must be a resource path");
@@ -82,7 +92,7 @@ std::unique_ptr<GameObject> BuildNested(const nlohmann::json& node, TemplateCont
   if (!inner) throw TemplateError(ctx.file() + ": object '" + Shown(path) + "': " + Resources::LastError());
   // The nested template resolves its own references against its own root.
   TemplateContext innerCtx(ref.get<std::string>());
-  auto g = Build(*inner, innerCtx, "", depth + 1);
+  auto g = Build(*inner, innerCtx, "", depth + 1, level);
   innerCtx.SetRoot(g.get());
   innerCtx.ResolveAll();
   if (node.contains("name") && node["name"].is_string()) g->SetName(node["name"].get<std::string>());
@@ -91,11 +101,15 @@ std::unique_ptr<GameObject> BuildNested(const nlohmann::json& node, TemplateCont
 }
 
 std::unique_ptr<GameObject> Build(const nlohmann::json& node, TemplateContext& ctx,
-                                  const std::string& path, int depth) {
+                                  const std::string& path, int depth, int level) {
   const std::string& file = ctx.file();
-  if (depth > 32) throw TemplateError(file + ": templates nest too deep (a template includes itself?)");
+  if (depth > MAX_INCLUDE_DEPTH)
+    throw TemplateError(file + ": templates nest too deep (a template includes itself?)");
+  if (level > MAX_TREE_LEVELS)
+    throw TemplateError(file + ": object '" + Shown(path) + "': children nest more than " +
+                        std::to_string(MAX_TREE_LEVELS) + " levels deep");
   if (!node.is_object()) throw TemplateError(file + ": object '" + Shown(path) + "' must be a JSON object");
-  if (node.contains("template")) return BuildNested(node, ctx, path, depth);
+  if (node.contains("template")) return BuildNested(node, ctx, path, depth, level);
   if (!node.contains("name") || !node["name"].is_string())
     throw TemplateError(file + ": object '" + Shown(path) + "' has no \"name\"");
 
@@ -127,7 +141,7 @@ std::unique_ptr<GameObject> Build(const nlohmann::json& node, TemplateContext& c
           childName = kj[key].get<std::string>();
       std::string childPath = path.empty() ? childName : path + "/" + childName;
       // Detached: nothing wakes until the whole tree is attached to the scene.
-      g->AddChild(Build(kj, ctx, childPath, depth));
+      g->AddChild(Build(kj, ctx, childPath, depth, level + 1));
     }
   }
   return g;
@@ -163,8 +177,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return std::nullopt;
   }
   auto text = ReadFile(*f);
-  if (!text) SetError(*f + ": cannot be read");
-  else S().lastError.clear();
+  if (text) S().lastError.clear();
   return text;
 }
 
@@ -195,10 +208,7 @@ const nlohmann::json* Resources::LoadTemplate(std::string_view path) {
     return nullptr;
   }
   auto text = ReadFile(*file);
-  if (!text) {
-    SetError(*file + ": cannot be read");
-    return nullptr;
-  }
+  if (!text) return nullptr;
   nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
     // Parse again with exceptions on, only to get the position of the fault.
@@ -246,7 +256,7 @@ GameObject* Resources::InstantiateJson(const nlohmann::json& tmpl, std::string_v
   TemplateContext ctx{std::string(file)};
   std::unique_ptr<GameObject> tree;
   try {
-    tree = Build(tmpl, ctx, "", 0);
+    tree = Build(tmpl, ctx, "", 0, 0);
     ctx.SetRoot(tree.get());
     ctx.ResolveAll();
   } catch (const std::exception& e) {

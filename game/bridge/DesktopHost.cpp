@@ -9,6 +9,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonRecord.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Printable.h"
 #include "game/bridge/PellixAds.h"
 #include "game/bridge/PellixNative.h"
 
@@ -85,7 +86,7 @@ std::string DesktopHost::Setting(const char* key, bool wantObject) {
   if (value && !wantObject && !value->is_string()) problem = std::string("\"") + key + "\" is not a text";
   if (!problem.empty()) {
     if (problem != lastSettingsProblem_)
-      std::fprintf(stderr, "desktop host: %s: %s; ignoring it\n", file.c_str(), problem.c_str());
+      std::fprintf(stderr, "desktop host: %s: %s; ignoring it\n", file.c_str(), eng::Printable(problem).c_str());
     lastSettingsProblem_ = problem;
     return {};
   }

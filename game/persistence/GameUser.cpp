@@ -6,6 +6,7 @@
 
 #include "engine/platform/JsonRecord.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Printable.h"
 #include "game/persistence/Storage.h"
 #include "game/race/InitScript.h"
 #include "game/track/Levels.h"
@@ -116,7 +117,7 @@ bool GameUser::ReadFromLocal() {
   if (!json || !json->is_object()) {
     std::fprintf(stderr, "profile: %s: the stored profile (setting \"%s\") is %s; starting with a new profile\n",
                  eng::Prefs::FilePath().c_str(), Storage::ValueKey(Storage::TypeInfos).c_str(),
-                 json ? "not a JSON object" : ("not valid JSON: " + error).c_str());
+                 json ? "not a JSON object" : eng::Printable("not valid JSON: " + error).c_str());
     const std::string key = Storage::ValueKey(Storage::TypeInfos);
     eng::Prefs::KeepAside({key, Storage::HashKey(Storage::TypeInfos)}, "the stored profile was refused");
     SetInstance(GameUser{});

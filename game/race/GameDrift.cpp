@@ -1,7 +1,9 @@
 #include "game/race/GameDrift.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
@@ -121,6 +123,8 @@ void GameDrift::GameInit() {
     ReadLevelSegment();
   }
   BornCar();
+  // A car that could not be made is left out rather than raced as a hole in the list.
+  std::erase(allAE86s, nullptr);
   lastPointLoad = nullptr;
   if (gameDirector) {
     gameDirector->UpdateSize(utils::IsIphoneX(eng::Screen::width(), eng::Screen::height()) ? 11.0f : 9.0f,
@@ -372,10 +376,20 @@ AE86Widget* GameDrift::NewCar(const CarInfo& carInfo, eng::Vec3 bornPos, LoadWid
     }
   }
   if (!car) {
+    // Start-up builds every car once, so this fails only if a template broke since; a car
+    // that failed is left out of later races too, and said once, not on every spawn.
+    static std::set<std::string, std::less<>> failed;
+    if (failed.count(carInfo.carCode)) return nullptr;
     eng::GameObject* go =
         eng::Resources::Instantiate(std::string(Res::GAME_AE86_HEAD) + carInfo.carCode, gameObject());
     car = go ? go->GetComponent<AE86Widget>() : nullptr;
-    if (!car) return nullptr;
+    if (!car) {
+      failed.insert(carInfo.carCode);
+      std::fprintf(stderr, "race: car \"%s\" cannot be made; it is left out of the race\n",
+                   carInfo.carCode.c_str());
+      if (go) eng::Scene::Current().Destroy(go);
+      return nullptr;
+    }
     go->SetActive(false);
   }
   eng::GameObject* go = car->gameObject();

@@ -4,6 +4,7 @@
 
 #include "game/track/Levels.h"
 #include "game/track/Res.h"
+#include "engine/platform/Printable.h"
 
 std::string Cars::lastError_;
 
@@ -32,7 +33,7 @@ bool Cars::Init() {
   std::vector<CSVReader::NumberedRow> rows;
   if (!CSVReader::ReadNumbered(Res::DATA_CARS, rows)) {
     instance().carInfos.clear();
-    lastError_ = CSVReader::LastError();
+    lastError_ = eng::Printable(CSVReader::LastError());
     std::cerr << lastError_ << "\n";
     return false;
   }
@@ -45,8 +46,8 @@ bool Cars::CheckLevelCars(const std::vector<LevelInfo>& levels, const std::strin
     if (!levels[k].aiCarCodes) continue;
     for (const auto& code : *levels[k].aiCarCodes) {
       if (cars[code]) continue;
-      lastError_ = levelSource + " line " + std::to_string(Levels::LineOf(k)) + ": car code \"" + code +
-                   "\" is not in " + Res::DATA_CARS;
+      lastError_ = eng::Printable(levelSource + " line " + std::to_string(Levels::LineOf(k)) +
+                                  ": car code \"" + code + "\" is not in " + Res::DATA_CARS);
       std::cerr << lastError_ << "\n";
       return false;
     }
@@ -59,7 +60,7 @@ bool Cars::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::stri
   infos.clear();
   lastError_.clear();
   auto fail = [&](int line, const std::string& what) {
-    lastError_ = source + " line " + std::to_string(line) + ": " + what;
+    lastError_ = eng::Printable(source + " line " + std::to_string(line) + ": " + what);
     std::cerr << lastError_ << "\n";
     return false;
   };

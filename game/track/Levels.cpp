@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "game/track/Res.h"
 #include "game/track/Segments.h"
+#include "engine/platform/Printable.h"
 
 std::string Levels::lastError_;
 
@@ -27,7 +28,7 @@ bool Levels::Init() {
   std::vector<CSVReader::NumberedRow> rows;
   if (!CSVReader::ReadNumbered(Res::DATA_LEVELS, rows)) {
     instance().levelInfos.clear();
-    lastError_ = CSVReader::LastError();
+    lastError_ = eng::Printable(CSVReader::LastError());
     std::cerr << lastError_ << "\n";
     return false;
   }
@@ -54,7 +55,7 @@ bool Levels::CheckSegmentNames(const std::string& source) {
     if (!infos[k].segmentPrefabs) continue;
     const auto& paths = *infos[k].segmentPrefabs;
     auto fail = [&](const std::string& what) {
-      lastError_ = Where(source, LineOf(k)) + what;
+      lastError_ = eng::Printable(Where(source, LineOf(k)) + what);
       std::cerr << lastError_ << "\n";
       return false;
     };
@@ -76,7 +77,7 @@ bool Levels::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::st
   lines.clear();
   lastError_.clear();
   auto fail = [&](int line, const std::string& what) {
-    lastError_ = Where(source, line) + what;
+    lastError_ = eng::Printable(Where(source, line) + what);
     std::cerr << lastError_ << "\n";
     return false;
   };
@@ -103,6 +104,9 @@ bool Levels::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::st
         int32_t v = 0;
         if (!CSVReader::ReadWholeNumber(item, v))
           return fail(row.line, "cell 3 (aiCarPoss) item \"" + item + "\" is not a whole number");
+        if (v < 0 || v >= Levels::START_PLACES)
+          return fail(row.line, "cell 3 (aiCarPoss) item " + item + " is not a start place (0 to " +
+                                    std::to_string(Levels::START_PLACES - 1) + ")");
         poss.push_back(v);
       }
       info.aiCarPoss = std::move(poss);
@@ -114,8 +118,14 @@ bool Levels::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::st
                                 " car codes but " + std::to_string(poss) + " start places");
     if (!CSVReader::ReadNumber(c[4], info.playerCarPos))
       return fail(row.line, "cell 4 (playerCarPos) \"" + c[4] + "\" is not a number");
+    if (info.playerCarPos < 0 || info.playerCarPos >= Levels::START_PLACES)
+      return fail(row.line, "cell 4 (playerCarPos) " + c[4] + " is not a start place (0 to " +
+                                std::to_string(Levels::START_PLACES - 1) + ")");
     if (!CSVReader::ReadNumber(c[5], info.themeIndex))
       return fail(row.line, "cell 5 (themeIndex) \"" + c[5] + "\" is not a number");
+    if (info.themeIndex < 0 || info.themeIndex >= Levels::THEME_COUNT)
+      return fail(row.line, "cell 5 (themeIndex) " + c[5] + " is not a theme (0 to " +
+                                std::to_string(Levels::THEME_COUNT - 1) + ")");
     infos.push_back(std::move(info));
     lines.push_back(row.line);
   }

@@ -12,6 +12,11 @@ class Levels final {
  public:
   static Levels& instance();
 
+  /// Start places a row may name (every start segment has at least this many markers).
+  static constexpr int32_t START_PLACES = 6;
+  /// Themes a row may name: 0 normal, 1 sand, 2 ice.
+  static constexpr int32_t THEME_COUNT = 3;
+
   std::vector<LevelInfo> levelInfos;
 
   static const std::vector<LevelInfo>& LevelInfos() { return instance().levelInfos; }

@@ -107,7 +107,7 @@ TEST_F(TemplateTest, ExpandsRecipes) {
 }
 
 struct BadCase {
-  const char* text;
+  std::string text;
   const char* expect;  // part of the message
 };
 
@@ -123,10 +123,19 @@ TEST_F(TemplateTest, BrokenTemplatesNameTheFileAndTheProblem) {
       {R"({"name": "X", "components": [{"type": "SpriteRenderer", "color": "#12g456"}]})", "field 'color': expected #rrggbb[aa]"},
       {R"({"name": "X", "children": [{"template": "prefabs/missing"}]})", "template 'prefabs/missing' not found"},
       {R"({"recipe": "unknown-kind"})", "no expander for recipe kind"},
+      // Building recurses per level: a hostile depth is refused before the stack runs out.
+      {[] {
+         std::string t;
+         for (int i = 0; i < 100000; ++i) t += R"({"name": "n", "children": [)";
+         t += R"({"name": "leaf"})";
+         for (int i = 0; i < 100000; ++i) t += "]}";
+         return t;
+       }(),
+       "children nest more than 128 levels deep"},
   };
   for (const auto& c : cases) {
     Write("bad", c.text);
-    EXPECT_EQ(Resources::Instantiate("prefabs/bad"), nullptr) << c.text;
+    EXPECT_EQ(Resources::Instantiate("prefabs/bad"), nullptr) << c.text.substr(0, 80);
     EXPECT_NE(Resources::LastError().find("bad.json"), std::string::npos) << Resources::LastError();
     EXPECT_NE(Resources::LastError().find(c.expect), std::string::npos) << Resources::LastError();
   }

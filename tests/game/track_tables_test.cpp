@@ -76,7 +76,7 @@ const char* LEVEL_HEADER = "index|segments|aiCars|aiPos|playerPos|theme\n";
 TEST(TrackTables, LevelRows) {
   std::string text = std::string(LEVEL_HEADER) +
                      "1|bodyStart/seg_start - body0/n/seg_0_1 - bodyEnd/seg_end|S13 - R34|0 - 1|2|0\n"
-                     "2|bodyStart/seg_start|||1|3\n"
+                     "2|bodyStart/seg_start|||1|2\n"
                      "3.0||||0|1\n";
   ASSERT_TRUE(Levels::Load(CSVReader::Parse(text), "levels.txt")) << Levels::LastError();
   const auto& infos = Levels::LevelInfos();
@@ -92,7 +92,7 @@ TEST(TrackTables, LevelRows) {
   // Empty opponent cells mean no opponents: the lists are absent, not empty.
   EXPECT_FALSE(infos[1].aiCarCodes.has_value());
   EXPECT_FALSE(infos[1].aiCarPoss.has_value());
-  EXPECT_EQ(infos[1].themeIndex, 3);
+  EXPECT_EQ(infos[1].themeIndex, 2);
   EXPECT_EQ(infos[2].index, 3);
   EXPECT_FALSE(infos[2].segmentPrefabs.has_value());
   EXPECT_EQ(Levels::instance()[1].playerCarPos, 1);
@@ -106,11 +106,17 @@ TEST(TrackTables, BrokenLevelRowsNameFileLineAndFault) {
   const std::vector<BrokenCase> cases = {
       {"1|bodyStart/seg_start|||2", "needs 6 cells"},
       {"one|bodyStart/seg_start|||2|0", "cell 0 (index)"},
+      {"\x1b[2Jone|bodyStart/seg_start|||2|0", "cell 0 (index) \"\\x1b[2Jone\""},  // escaped, not raw
       {"1|bodyStart/seg_start|A - B|0|2|0", "differ in length"},
       {"1|bodyStart/seg_start|A||2|0", "differ in length"},
       {"1|bodyStart/seg_start|A|1.0|2|0", "not a whole number"},
       {"1|bodyStart/seg_start|||x|0", "cell 4 (playerCarPos)"},
       {"1|bodyStart/seg_start|||2|", "cell 5 (themeIndex)"},
+      {"1|bodyStart/seg_start|||6|0", "cell 4 (playerCarPos) 6 is not a start place (0 to 5)"},
+      {"1|bodyStart/seg_start|||-1|0", "cell 4 (playerCarPos) -1 is not a start place"},
+      {"1|bodyStart/seg_start|A|9|2|0", "cell 3 (aiCarPoss) item 9 is not a start place"},
+      {"1|bodyStart/seg_start|||2|3", "cell 5 (themeIndex) 3 is not a theme (0 to 2)"},
+      {"1|bodyStart/seg_start|||2|-2", "cell 5 (themeIndex) -2 is not a theme"},
   };
   for (const auto& c : cases) {
     std::string text = std::string(LEVEL_HEADER) + "0|bodyStart/seg_start|||1|0\n\n" + c.row;

@@ -9,6 +9,7 @@
 #include "game/bridge/PellixNative.h"
 #include "game/persistence/Storage.h"
 #include "game/track/Res.h"
+#include "engine/platform/Printable.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void Localization::Init() {
     // Without a table every text keeps its default; the game stays playable.
     self.langs.clear();
     self.langData.clear();
-    self.problems_.assign(1, CSVReader::LastError() + "; every text keeps its default");
+    self.problems_.assign(1, eng::Printable(CSVReader::LastError() + "; every text keeps its default"));
     std::cerr << self.problems_.front() << "\n";
     return;
   }
@@ -106,7 +107,8 @@ void Localization::Load(const std::vector<CSVReader::NumberedRow>& rows, const s
   self.langData.clear();
   self.problems_.clear();
   auto report = [&](int line, const std::string& what) {
-    std::string msg = source + (line > 0 ? " line " + std::to_string(line) : std::string()) + ": " + what;
+    std::string msg =
+        eng::Printable(source + (line > 0 ? " line " + std::to_string(line) : std::string()) + ": " + what);
     std::cerr << msg << "\n";
     self.problems_.push_back(std::move(msg));
   };

@@ -32,7 +32,7 @@ CarShop::Outcome CarShop::Unlock(GameUser& user, const std::vector<CarInfo>& car
   if (!ValidPosition(cars, position)) return Outcome::NO_SUCH_CAR;
   const CarInfo& car = cars[static_cast<size_t>(position)];
   if (user.keepStars < car.spendNum) return Outcome::TOO_FEW_STARS;
-  user.keepStars -= car.spendNum;
+  user.AddStars(-int64_t{car.spendNum});
   Own(user, car.carCode);
   user.curCar = car.carCode;
   return Outcome::DONE;
@@ -77,7 +77,7 @@ CarShop::Draw CarShop::RandomUnlock(GameUser& user, const std::vector<CarInfo>& 
   draw.position = candidates[static_cast<size_t>(
       eng::Random::Range(0, static_cast<int32_t>(candidates.size())))];
   const CarInfo& car = cars[static_cast<size_t>(draw.position)];
-  user.keepStars -= RANDOM_UNLOCK_STARS;
+  user.AddStars(-int64_t{RANDOM_UNLOCK_STARS});
   Own(user, car.carCode);
   user.curCar = car.carCode;
   draw.unlocked = true;

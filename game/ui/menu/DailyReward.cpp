@@ -40,6 +40,6 @@ DailyReward::Claim DailyReward::Give(GameUser& user, const std::vector<CarInfo>&
     return claim;
   }
   claim.stars = rewardStars[static_cast<size_t>(day)];
-  user.keepStars += claim.stars;
+  user.AddStars(claim.stars);
   return claim;
 }
