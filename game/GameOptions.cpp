@@ -24,12 +24,12 @@ void GameOptions::Register(eng::CommandLine& cli, GameOptions& o) {
           });
   cli.Flag("--autoplay", "the built-in driver plays the player's car (never presses a button)", o.autoplay);
   cli.Add("--list-track", "SEED COUNT", "print the first COUNT ENDLESS segment paths", 2,
-          "--list-track needs SEED COUNT", [&o](const std::vector<std::string>& v) -> std::string {
+          "--list-track needs SEED COUNT (COUNT up to 100000)", [&o](const std::vector<std::string>& v) -> std::string {
             long long seed = 0, count = 0;
             if (!eng::CommandLine::ParseInt(v[0], seed) || !eng::CommandLine::ParseInt(v[1], count) ||
                 seed < std::numeric_limits<int32_t>::min() || seed > std::numeric_limits<uint32_t>::max() ||
-                count < 0 || count > std::numeric_limits<int>::max())
-              return "--list-track needs SEED COUNT";
+                count < 0 || count > MAX_LIST_TRACK)
+              return "--list-track needs SEED COUNT (COUNT up to 100000)";
             o.listTrackSeed = static_cast<uint32_t>(seed);
             o.listTrackCount = static_cast<int>(count);
             o.listTrack = true;

@@ -19,6 +19,9 @@ struct GameOptions {
   int listTrackCount = 0;
   bool followOrder = false;       // with listTrack: every level's variants in natural order
 
+  /// The longest track --list-track prints (each segment is a line; far beyond any race).
+  static constexpr int MAX_LIST_TRACK = 100000;
+
   /// Adds the game's options to the command line, writing into `into` when it parses.
   /// Adding a game option: a field above and one row in GameOptions.cpp.
   static void Register(eng::CommandLine& cli, GameOptions& into);

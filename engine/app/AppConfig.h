@@ -19,6 +19,7 @@ struct AppConfig {
   long screenshotAt = -1;         // -1: the last frame
   std::string report;             // JSON summary file, "-" for stdout
   std::string dataDir;
+  std::string assetDir;           // read every asset from here instead of the built-in folders
   std::string lang;               // the device language as the platform reports it
   int windowW = 540;
   int windowH = 960;

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/resources/Resources.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
@@ -36,6 +37,8 @@ Application::~Application() {
 
 bool Application::Init(std::unique_ptr<Backend> backend) {
   backend_ = std::move(backend);
+  // --asset-dir: that folder alone, so a broken or missing asset there is what the game sees.
+  if (!config_.assetDir.empty()) Resources::SetRoots({config_.assetDir});
   if (!config_.input.empty()) {
     std::string error;
     if (!InputScript::Load(config_.input, script_, error)) {
@@ -150,12 +153,13 @@ int Application::Run() {
     if (!screenshotWritten_) code = 1;
   }
   if (!config_.dumpUi.empty() && !UiDump::Write(config_.dumpUi)) code = 1;
-  WriteReport();
+  // Whoever asked for the report must not take a missing one for success either.
+  if (!WriteReport()) code = 1;
   return code;
 }
 
-void Application::WriteReport() {
-  if (config_.report.empty()) return;
+bool Application::WriteReport() {
+  if (config_.report.empty()) return true;
   for (auto& hook : reportHooks_) hook();
   auto& r = RunReport::Data();
   r["frames"] = frames_;
@@ -167,14 +171,17 @@ void Application::WriteReport() {
   getrusage(RUSAGE_SELF, &ru);
   r["rss_peak_kb"] = ru.ru_maxrss;
   std::string text = r.dump(2) + "\n";
+  bool written = true;
   if (config_.report == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
   } else {
     std::ofstream out(config_.report, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out) std::fprintf(stderr, "report %s could not be written\n", config_.report.c_str());
+    out.close();
+    written = static_cast<bool>(out);
   }
+  if (!written) std::fprintf(stderr, "report %s could not be written\n", config_.report.c_str());
+  return written;
 }
 
 }  // namespace eng

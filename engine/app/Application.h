@@ -26,7 +26,7 @@ class Application final {
   /// Opens the backend; false when it cannot start (the message is on stderr).
   bool Init(std::unique_ptr<Backend> backend);
   /// Runs frames until the frame budget is spent or the user quits. Returns the exit code:
-  /// 1 when a screenshot was asked for and none could be written.
+  /// 1 when a screenshot or a report was asked for and could not be written.
   int Run();
   /// Runs exactly one frame (tests drive the loop themselves).
   void Frame(float measuredRealStep);
@@ -40,7 +40,8 @@ class Application final {
   Backend* backend() const { return backend_.get(); }
 
  private:
-  void WriteReport();
+  /// False when a report was asked for and could not be written.
+  bool WriteReport();
   void Capture();
 
   AppConfig config_;

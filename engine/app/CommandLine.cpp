@@ -1,8 +1,10 @@
 #include "engine/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace eng {
 
@@ -71,6 +73,14 @@ CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
   Text("--report", "FILE|-", "a JSON summary when the run ends", c.report, "--report needs a file or -");
   Text("--data-dir", "DIR", "where preferences and screenshots live (default: the XDG data dir)", c.dataDir,
        "--data-dir needs a directory");
+  Add("--asset-dir", "DIR", "read the game's assets from DIR instead of the built-in folders", 1,
+      "--asset-dir needs a directory", [&c](const std::vector<std::string>& v) -> std::string {
+        std::error_code ec;
+        if (v[0].empty()) return "--asset-dir needs a directory";
+        if (!std::filesystem::is_directory(v[0], ec)) return "--asset-dir " + v[0] + ": no such directory";
+        c.assetDir = v[0];
+        return {};
+      });
   Text("--lang", "CODE", "the device language as the platform would report it (e.g. de_DE)", c.lang,
        "--lang needs a language code", true);
   Add("--window", "WxH", "window size (default 540x960)", 1, "--window needs WxH, e.g. 540x960", [&c](const std::vector<std::string>& v) -> std::string {
@@ -160,6 +170,13 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& args) {
     }
     std::vector<std::string> values(args.begin() + static_cast<long>(i) + 1,
                                     args.begin() + static_cast<long>(i) + 1 + o->arity);
+    // "--report --data-dir X" forgot the report's file: the next option is not a value.
+    // (Negative numbers start with a single dash and stay values.)
+    if (std::any_of(values.begin(), values.end(), [](const std::string& v) { return v.rfind("--", 0) == 0; })) {
+      r.ok = false;
+      r.error = o->missing;
+      break;
+    }
     i += static_cast<size_t>(o->arity);
     std::string error = o->read(values);
     if (!error.empty()) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -77,6 +78,50 @@ TEST(HeadlessRun, BadOptionsExitWithUsage) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(help.rfind("usage: zorvan [options]\n", 0), 0u) << help;
   EXPECT_NE(help.find("  --list-track SEED COUNT "), std::string::npos);
+  EXPECT_NE(help.find("  --asset-dir DIR "), std::string::npos);
+}
+
+// A report that cannot be written is a failed run, not a success without its output.
+TEST(HeadlessRun, AnUnwritableReportFailsTheRun) {
+  DataDir dir("report");
+  int status = -1;
+  std::string out = RunZorvan("--headless --frames 2 --report /no/such/dir/report.json" + dir.arg(), &status, true);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  EXPECT_NE(out.find("report /no/such/dir/report.json could not be written"), std::string::npos) << out;
+}
+
+// --asset-dir: the game reads that folder alone, so an asset broken there (and only there)
+// is what start-up sees, without a rebuild.
+TEST(HeadlessRun, AssetDirIsReadInsteadOfTheBuiltInFolders) {
+  namespace fs = std::filesystem;
+  DataDir dir("assets");
+  const fs::path mod = fs::temp_directory_path() / ("zorvan_e2e_mod_" + std::to_string(::getpid()));
+  fs::remove_all(mod);
+  // The shipped folders linked in, entry by entry; binaryData as a folder of its own.
+  for (const char* root : {ZORVAN_ASSET_DIR, ZORVAN_GEN_ASSET_DIR}) {
+    for (const auto& e : fs::directory_iterator(root)) {
+      const fs::path name = e.path().filename();
+      if (name == "binaryData") {
+        fs::create_directories(mod / name);
+        for (const auto& f : fs::directory_iterator(e.path())) fs::create_symlink(f.path(), mod / name / f.path().filename());
+      } else {
+        fs::create_directories(mod);
+        fs::create_symlink(e.path(), mod / name);
+      }
+    }
+  }
+  int status = -1;
+  std::string out = RunZorvan("--headless --frames 2 --asset-dir " + mod.string() + dir.arg(), &status, true);
+  EXPECT_EQ(status, 0) << out;
+
+  fs::remove(mod / "binaryData" / "cars.txt");
+  std::ofstream(mod / "binaryData" / "cars.txt") << "carIndex|carCode|spendNum|trailColor|lineColor\n0|AE86|zero|#F4F4F4|#FFD23F\n";
+  out = RunZorvan("--headless --frames 2 --asset-dir " + mod.string() + dir.arg(), &status, true);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  EXPECT_NE(out.find("binaryData/cars line 2"), std::string::npos) << out;
+  fs::remove_all(mod);
 }
 
 TEST(HeadlessRun, StartUpTakesTheDeviceLanguageAndFindsTheSavedProfileNextTime) {

@@ -24,6 +24,8 @@ TEST(CommandLine, ReadsTheEngineOptions) {
   // A seed may be written signed: -1 is the same 32 bits as 4294967295.
   EXPECT_EQ(ParseCommandLine({"--seed", "-1"}).config.seed, 0xFFFFFFFFu);
   EXPECT_EQ(ParseCommandLine({"--seed", "4294967295"}).config.seed, 0xFFFFFFFFu);
+  EXPECT_EQ(ParseCommandLine({"--seed", "-7"}).config.seed, static_cast<uint32_t>(-7));
+  EXPECT_EQ(ParseCommandLine({"--asset-dir", "/tmp"}).config.assetDir, "/tmp");
 }
 
 TEST(CommandLine, RejectsBadValuesWithTheOptionsOwnMessage) {
@@ -40,6 +42,11 @@ TEST(CommandLine, RejectsBadValuesWithTheOptionsOwnMessage) {
       {{"--report"}, "--report needs a file or -"},
       {{"--screenshot", ""}, "--screenshot needs a file"},
       {{"--bogus"}, "unknown option --bogus"},
+      // An option's value never swallows the next option.
+      {{"--report", "--data-dir", "/tmp/x"}, "--report needs a file or -"},
+      {{"--data-dir", "--headless"}, "--data-dir needs a directory"},
+      {{"--asset-dir", "/no/such/folder"}, "--asset-dir /no/such/folder: no such directory"},
+      {{"--asset-dir"}, "--asset-dir needs a directory"},
       // Game options are unknown to the engine alone.
       {{"--mode", "level"}, "unknown option --mode"},
   };

@@ -39,6 +39,7 @@ TEST(GameOptions, ReadsTheRaceAndToolOptionsAlongsideTheEngines) {
   EXPECT_EQ(t.game.listTrackCount, 60);
   EXPECT_TRUE(t.game.followOrder);
   EXPECT_EQ(Parse({"--list-track", "-5", "2"}).game.listTrackSeed, static_cast<uint32_t>(-5));
+  EXPECT_EQ(Parse({"--list-track", "-7", "100000"}).game.listTrackCount, 100000);
 }
 
 TEST(GameOptions, RejectsBadValuesWithTheirMessages) {
@@ -47,9 +48,13 @@ TEST(GameOptions, RejectsBadValuesWithTheirMessages) {
       {{"--mode"}, "--mode is level or endless"},
       {{"--level", "-1"}, "--level needs a level index >= 0"},
       {{"--level", "x"}, "--level needs a level index >= 0"},
-      {{"--list-track", "1"}, "--list-track needs SEED COUNT"},
-      {{"--list-track", "1", "-2"}, "--list-track needs SEED COUNT"},
-      {{"--list-track", "a", "2"}, "--list-track needs SEED COUNT"},
+      {{"--list-track", "1"}, "--list-track needs SEED COUNT (COUNT up to 100000)"},
+      {{"--list-track", "1", "-2"}, "--list-track needs SEED COUNT (COUNT up to 100000)"},
+      {{"--list-track", "a", "2"}, "--list-track needs SEED COUNT (COUNT up to 100000)"},
+      // A count that would ask for billions of lines is refused, not allocated.
+      {{"--list-track", "1", "2147483647"}, "--list-track needs SEED COUNT (COUNT up to 100000)"},
+      // The next option is not a value, even where a number is expected.
+      {{"--level", "--autoplay"}, "--level needs a level index >= 0"},
   };
   for (const auto& [args, message] : bad) {
     auto p = Parse(args);
@@ -65,8 +70,8 @@ TEST(GameOptions, HelpListsTheEngineAndTheGameOptions) {
   std::string usage = cli.Usage();
   for (const char* option : {"--headless", "--frames N", "--fixed-dt S", "--seed S", "--mode level|endless",
                              "--level K", "--autoplay", "--screenshot FILE", "--screenshot-at N",
-                             "--report FILE|-", "--data-dir DIR", "--lang CODE", "--list-track SEED COUNT",
-                             "--follow-order", "--window WxH", "--verbose", "--help"})
+                             "--report FILE|-", "--data-dir DIR", "--asset-dir DIR", "--lang CODE",
+                             "--list-track SEED COUNT", "--follow-order", "--window WxH", "--verbose", "--help"})
     EXPECT_NE(usage.find("  " + std::string(option) + " "), std::string::npos) << option;
 }
 
