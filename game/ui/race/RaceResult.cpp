@@ -42,7 +42,7 @@ int32_t RaceResult::EndlessGold(bool successful, int32_t postsPassed, int32_t ra
 
 bool RaceResult::PayStars(int32_t gold) {
   if (gold <= 0) return false;
-  GameUser::Instance().keepStars += gold;
+  GameUser::Instance().AddStars(gold);
   GameUser::Save();
   return true;
 }
