@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiQuery.h"
@@ -45,6 +46,9 @@ nlohmann::json UiDump::Build() {
       e["handler"] = b->handler;
       if (b->index >= 0) e["index"] = b->index;
       e["interactable"] = b->AcceptsPointer();
+      // A row of a scrolling list may lie partly or wholly beyond the list's viewport: it is
+      // clipped there and a finger scrolls it into view.
+      if (ScrollView* sv = UiQuery::ScrollViewOf(*b)) e["in_view"] = sv->InView(*b->rectTransform());
     }
     if (Label* l = g->GetComponent<Label>(); l && l->enabled()) {
       Vec2 size = l->drawnSize();

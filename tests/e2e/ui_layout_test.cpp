@@ -118,7 +118,10 @@ std::vector<std::string> LayoutFaults(const nlohmann::json& dump, const std::str
     std::snprintf(box, sizeof box, " [%.0f, %.0f, %.0f x %.0f]", x, y, w, h);
     if (e.contains("handler") && e.value("interactable", true)) {
       std::string what = "button " + name + " (" + e.value("handler", "") + ")" + box;
-      if (x < -SLACK || y < -SLACK || x + w > canvas.x + SLACK || y + h > canvas.y + SLACK)
+      // A list row not wholly in its scroll view's viewport is clipped by it and reached by
+      // scrolling; every other button must lie inside the canvas.
+      const bool clippedRow = e.contains("in_view") && !e.value("in_view", true);
+      if (!clippedRow && (x < -SLACK || y < -SLACK || x + w > canvas.x + SLACK || y + h > canvas.y + SLACK))
         faults.push_back(what + " leaves the canvas " + std::to_string(int(canvas.x)) + "x" + std::to_string(int(canvas.y)));
       if (std::min(w, h) < MIN_TOUCH - SLACK) faults.push_back(what + " is smaller than " + std::to_string(int(MIN_TOUCH)));
     }
