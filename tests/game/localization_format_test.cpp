@@ -5,8 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/platform/Paths.h"
@@ -14,16 +13,17 @@
 #include "game/ui/framework/LocalKeys.h"
 #include "game/ui/framework/Localization.h"
 #include "game/ui/framework/TextFormat.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
 class TextFormatTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char tmpl[] = "/tmp/zorvan-fmt-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    eng::Paths::SetDataDir(dir_);
+    // Init stores nothing, but keep any store it opens out of the player's own data directory.
+    dir_ = std::make_unique<TempDataDir>("fmt");
+    ASSERT_FALSE(dir_->path().empty());
+    eng::Paths::SetDataDir(dir_->str());
     eng::Prefs::Reload();
     Localization::Init();
   }
@@ -31,9 +31,9 @@ class TextFormatTest : public ::testing::Test {
     Localization::getInstance().curIndex = Localization::ENGLISH;
     eng::Paths::SetDataDir("");
     eng::Prefs::Reload();
-    std::filesystem::remove_all(dir_);
+    dir_.reset();
   }
-  static inline std::string dir_;
+  static inline std::unique_ptr<TempDataDir> dir_;
 };
 
 #define NB "\xC2\xA0"
