@@ -16,6 +16,7 @@
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/race/GamePanel.h"
 #include "game/ui/race/RaceResult.h"
+#include "game/ui/race/ResultScreens.h"
 #include "game/vehicles/AE86Widget.h"
 
 ZORVAN_COMPONENT(RaceSession);
@@ -25,10 +26,13 @@ GamePanel* Hud() { return UIManager::selfInstance ? UIManager::selfInstance->gam
 }  // namespace
 
 void RaceSession::Start() {
+  current = this;
   if (GamePanel* hud = Hud()) {
     hud->countdownTim = countdown;
-    // The HUD's hand-over to the result takes the result screen's place: the next race.
+    // The HUD hands over to the result screen; without one, the run is recorded here and
+    // the next race follows.
     hud->onPassPanel = [this] {
+      if (ResultScreens::ShowResult()) return;
       RecordResult();
       StartRoutine("afterEnd", AfterEnd());
     };
@@ -36,9 +40,18 @@ void RaceSession::Start() {
   if (!toMenu) NextRace();
 }
 
+void RaceSession::OnDestroy() {
+  if (current == this) current = nullptr;
+}
+
+void RaceSession::ResultSettled() {
+  if (quitOnEnd) StartRoutine("afterEnd", AfterEnd());
+}
+
 void RaceSession::NextRace() {
   GameDrift* race = GameDrift::main;
   if (!race) return;
+  if (GamePanel* hud = Hud(); hud && !hud->gameObject()->activeSelf()) hud->gameObject()->SetActive(true);
   eng::Time::SetTimeScale(1.0f);
   // A run that ended counts as finished for the next ENDLESS line-up, as the result screen
   // would have marked it.

@@ -38,12 +38,18 @@ class RaceSession final : public eng::Component {
   /// The player came back to level 0 after having driven on the last level.
   bool difficultyWrapped = false;
 
+  /// The session of the scene, or nullptr. Borrowed.
+  static inline RaceSession* current = nullptr;
+
   /// Prepares a race and starts the countdown.
   void NextRace();
+  /// A result screen has recorded the run and offers the way on: a headless run ends here.
+  void ResultSettled();
   /// Adds the run's keys to the report.
   void Report() const;
 
   void Start() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
