@@ -80,6 +80,7 @@ TEST_P(LevelAutoplay, FinishesTheLevelFromAFreshProfileAndKeepsTheResult) {
   EXPECT_EQ(r.report.value("result", ""), "finish") << r.report.dump();
   EXPECT_EQ(r.report.value("crashes", -1), 0) << r.report.dump();
   EXPECT_EQ(r.report.value("mode", ""), "level");
+  EXPECT_EQ(r.report.value("panel", ""), "LevelPassPanel") << r.report.dump();
   // The place is kept (which opens the next level), the stars are paid (80 to start, the
   // road's and the reward) and the tutorial is done. A race picked on the command line does
   // not store its level as the player's choice.
@@ -126,7 +127,8 @@ TEST(NoInput, CrashesAtTheFirstBend) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.report.value("result", ""), "crash") << mode << " " << r.report.dump();
     EXPECT_LE(r.report.value("posts_passed", 99), 2) << mode << " " << r.report.dump();
-    EXPECT_LT(r.report.value("frames", 99999), 1200) << mode;
+    // The crash, 2.5 s to the result screen, its count-up and the 8 s revive offer.
+    EXPECT_LT(r.report.value("frames", 99999), 1200 + 12 * 60) << mode;
   }
 }
 
@@ -134,10 +136,36 @@ TEST(NoInput, AnEndlessRunIsRecorded) {
   GameRun r = RunGame("--seed 5 --frames 6000 --mode endless", "endlessrecord");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_EQ(r.report.value("result", ""), "crash") << r.report.dump();
+  // The result screen offered the revive; it ran out, and the run was recorded.
+  EXPECT_EQ(r.report.value("panel", ""), "EndlessPassPanel") << r.report.dump();
+  EXPECT_EQ(r.report.value("revives", -1), 0);
   ASSERT_TRUE(r.profile.is_object()) << r.output;
   int64_t score = r.report.value("checkpoints", -1);
   EXPECT_EQ(r.profile.value("lastRecord", int64_t{-2}), score);
   EXPECT_EQ(r.profile.value("bestRecord", int64_t{-2}), score);  // the first run is a record
+  ASSERT_EQ(r.profile["dataRecordsList"].size(), 1u) << r.profile.dump();
+  EXPECT_EQ(r.profile["dataRecordsList"][0].value("score", int64_t{-2}), score);
+}
+
+// Reviving from the endless result screen puts the player's car back in the race with the
+// run's score; with no input it crashes again, and the run, over for good then (one revive
+// per run), is recorded once with its final score.
+TEST(EndlessResult, ARevivedRunGoesOnAndIsRecordedOnce) {
+  fs::path script = fs::temp_directory_path() / ("zorvan_e2e_revive_" + std::to_string(::getpid()) + ".txt");
+  {
+    std::ofstream out(script);
+    out << "1000 click OnRevive\n";
+  }
+  GameRun r = RunGame("--seed 5 --frames 4000 --mode endless --input " + script.string(), "revive");
+  fs::remove(script);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.report.value("input_errors", -1), 0) << r.report.dump();
+  EXPECT_EQ(r.report.value("revives", -1), 1) << r.report.dump();
+  EXPECT_EQ(r.report.value("panel", ""), "EndlessPassPanel");
+  EXPECT_LT(r.report.value("frames", 99999), 4000) << "the second end offers no revive";
+  ASSERT_TRUE(r.profile.is_object()) << r.output;
+  int64_t score = r.report.value("checkpoints", -1);
+  EXPECT_EQ(r.profile.value("bestRecord", int64_t{-2}), score);
   ASSERT_EQ(r.profile["dataRecordsList"].size(), 1u) << r.profile.dump();
   EXPECT_EQ(r.profile["dataRecordsList"][0].value("score", int64_t{-2}), score);
 }

@@ -167,6 +167,7 @@ void RaceSession::Report() const {
   eng::RunReport::Set("posts_total", static_cast<int>(race->mTowings.size()));
   eng::RunReport::Set("speed_level", me ? me->mLevel : 0);
   eng::RunReport::Set("crashes", me ? me->crashCount : 0);
+  eng::RunReport::Set("revives", me ? me->reviveCount : 0);
   int rank = 0;
   for (size_t i = 0; i < race->allAE86s.size(); ++i)
     if (race->allAE86s[i] == me) rank = static_cast<int>(i) + 1;
