@@ -88,7 +88,8 @@ class MenuFlow : public ::testing::Test {
 
 TEST_F(MenuFlow, AFreshStartShowsTheMenuWhoseRaceFinishesAndComesBackToIt) {
   int status = -1;
-  nlohmann::json r = Run(kClaim + "150 click OnStartGame\n1600 key back\n", "--autoplay --seed 3 --frames 20000", &status);
+  // The back key leaves the result screen for the menu, and at the menu ends the program.
+  nlohmann::json r = Run(kClaim + "150 click OnStartGame\n1600 key back\n1700 key back\n", "--autoplay --seed 3 --frames 20000", &status);
   ASSERT_EQ(status, 0) << Err();
   ASSERT_TRUE(r.is_object()) << Err();
   ExpectClaimed(r);
@@ -96,7 +97,8 @@ TEST_F(MenuFlow, AFreshStartShowsTheMenuWhoseRaceFinishesAndComesBackToIt) {
   EXPECT_EQ(r["races"], 1);
   EXPECT_EQ(r["panel"], "MenuPanel") << "the run ended back at the menu";
   EXPECT_TRUE(Seen(r, "MenuPanel"));
-  EXPECT_LT(r["frames"].get<long>(), 1700) << "the back key at the menu ended the program";
+  EXPECT_TRUE(Seen(r, "LevelPassPanel")) << "the finish showed the level result";
+  EXPECT_LT(r["frames"].get<long>(), 1800) << "the back key at the menu ended the program";
   nlohmann::json stored = StoredProfile();
   ASSERT_TRUE(stored.is_object());
   EXPECT_EQ(stored["dateStr"], TodayStamp()) << "the first entry of the day is recorded";

@@ -45,6 +45,9 @@ void RaceSession::OnDestroy() {
 }
 
 void RaceSession::ResultSettled() {
+  // From the menu a race is counted once its result is settled (a revived run is one race);
+  // on the command line NextRace counts each race as it starts.
+  if (toMenu) ++races;
   if (quitOnEnd) StartRoutine("afterEnd", AfterEnd());
 }
 
