@@ -11,12 +11,12 @@
 
 ZORVAN_COMPONENT(EffectWidget);
 
-eng::RingQueue<EffectWidget*> EffectWidget::cacheNormalSmokes;
-eng::RingQueue<EffectWidget*> EffectWidget::cacheSandSmokes;
-eng::RingQueue<EffectWidget*> EffectWidget::cacheIceSmokes;
+eng::ObjectPool<EffectWidget> EffectWidget::cacheNormalSmokes;
+eng::ObjectPool<EffectWidget> EffectWidget::cacheSandSmokes;
+eng::ObjectPool<EffectWidget> EffectWidget::cacheIceSmokes;
 
 namespace {
-eng::RingQueue<EffectWidget*>* PoolOf(int type) {
+eng::ObjectPool<EffectWidget>* PoolOf(int type) {
   switch (type) {
     case EffectWidget::NORMAL_SMOKE: return &EffectWidget::cacheNormalSmokes;
     case EffectWidget::SAND_SMOKE: return &EffectWidget::cacheSandSmokes;
@@ -37,13 +37,10 @@ const char* TemplateOf(int type) {
 void EffectWidget::Read(const eng::Fields& f) { f.Get("mType", mType); }
 
 EffectWidget* EffectWidget::CreateEffect(eng::GameObject* parent, eng::Vec3 bornPos, int newType) {
-  eng::RingQueue<EffectWidget*>* pool = PoolOf(newType);
+  eng::ObjectPool<EffectWidget>* pool = PoolOf(newType);
   if (!pool) return nullptr;
-  EffectWidget* e = nullptr;
-  if (!pool->empty()) {
-    e = pool->front();
-    pool->pop_front();
-  } else {
+  EffectWidget* e = pool->Take();
+  if (!e) {
     eng::GameObject* go = eng::Resources::Instantiate(TemplateOf(newType), parent);
     e = go ? go->GetComponent<EffectWidget>() : nullptr;
     if (!e) return nullptr;
@@ -56,12 +53,6 @@ EffectWidget* EffectWidget::CreateEffect(eng::GameObject* parent, eng::Vec3 born
   go->SetActive(true);
   if (auto* ps = go->GetComponent<eng::ParticleSystem>()) ps->Play();
   return e;
-}
-
-void EffectWidget::ForgetPools() {
-  cacheNormalSmokes.clear();
-  cacheSandSmokes.clear();
-  cacheIceSmokes.clear();
 }
 
 void EffectWidget::OnEnable() { goClear = false; }
@@ -80,5 +71,5 @@ void EffectWidget::Update() {
   if (countTim > 0.0f) return;
   goClear = false;
   gameObject()->SetActive(false);
-  if (eng::RingQueue<EffectWidget*>* pool = PoolOf(mType)) pool->push_back(this);
+  if (eng::ObjectPool<EffectWidget>* pool = PoolOf(mType)) pool->Append(this);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Drift smoke under a car body. Released, it stays where the car left it for a few seconds,
 // then hides and goes back to the pool of its own kind. Updated by the engine's own
-// per-frame call with the scaled step.
+// per-frame call with the scaled step. The pools live for the whole run; an entry whose
+// smoke was destroyed with its scene is dropped, never handed out.
 
 
 #include "engine/core/Math.h"
-#include "engine/core/RingQueue.h"
+#include "engine/core/ObjectPool.h"
 #include "game/race/Widget.h"
 
 namespace eng {
@@ -17,15 +18,14 @@ class EffectWidget final : public Widget {
   enum EffectType { NORMAL_SMOKE = 0, SAND_SMOKE = 1, ICE_SMOKE = 2 };
 
   EffectType mType = NORMAL_SMOKE;
-  static eng::RingQueue<EffectWidget*> cacheNormalSmokes;
-  static eng::RingQueue<EffectWidget*> cacheSandSmokes;
-  static eng::RingQueue<EffectWidget*> cacheIceSmokes;
+  static eng::ObjectPool<EffectWidget> cacheNormalSmokes;
+  static eng::ObjectPool<EffectWidget> cacheSandSmokes;
+  static eng::ObjectPool<EffectWidget> cacheIceSmokes;
   bool goClear = false;
   float countTim = 0.0f;
 
   /// A smoke of `newType` under `parent` at local `bornPos`, active; nullptr for other kinds.
   static EffectWidget* CreateEffect(eng::GameObject* parent, eng::Vec3 bornPos, int newType);
-  static void ForgetPools();
   /// Releases the smoke (the argument is ignored: smoke is always pooled).
   void Clear(bool isRemove = false) override;
 

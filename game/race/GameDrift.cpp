@@ -35,9 +35,9 @@
 ZORVAN_COMPONENT(GameDrift);
 
 GameDrift* GameDrift::main = nullptr;
-std::vector<AE86Widget*> GameDrift::cacheCars;
-eng::RingQueue<TrailWidget*> GameDrift::cacheTrails;
-eng::RingQueue<LineWidget*> GameDrift::cacheLines;
+eng::ObjectPool<AE86Widget> GameDrift::cacheCars;
+eng::ObjectPool<TrailWidget> GameDrift::cacheTrails;
+eng::ObjectPool<LineWidget> GameDrift::cacheLines;
 int GameDrift::liveSegmentsMax = 0;
 std::optional<uint32_t> GameDrift::seedOverride;
 
@@ -75,12 +75,6 @@ int32_t GameDrift::FreshSeed() {
   return static_cast<int32_t>(absH + clockPart);
 }
 
-void GameDrift::ForgetPools() {
-  cacheCars.clear();
-  cacheTrails.clear();
-  cacheLines.clear();
-}
-
 void GameDrift::Read(const eng::Fields& f) {
   f.Get("SpCars", SpCars);
   f.Ref("gameDirector", gameDirector);
@@ -100,6 +94,10 @@ void GameDrift::OnEnable() {
 }
 
 void GameDrift::OnDisable() {}
+
+GameDrift::~GameDrift() {
+  if (main == this) main = nullptr;
+}
 
 // ---- race control ----------------------------------------------------------------------
 
@@ -367,14 +365,9 @@ void GameDrift::BornEndlessCars(const CarInfo& playerInfo, SegmentWidget* seg0, 
 
 AE86Widget* GameDrift::NewCar(const CarInfo& carInfo, eng::Vec3 bornPos, LoadWidget* startLoad,
                               bool byControl) {
-  AE86Widget* car = nullptr;
-  for (auto it = cacheCars.begin(); it != cacheCars.end(); ++it) {
-    if ((*it)->mCarInfo == &carInfo && !(*it)->gameObject()->activeSelf()) {
-      car = *it;
-      cacheCars.erase(it);
-      break;
-    }
-  }
+  AE86Widget* car = cacheCars.TakeFirst([&carInfo](const AE86Widget* c) {
+    return c->mCarInfo == &carInfo && !c->gameObject()->activeSelf();
+  });
   if (!car) {
     // Start-up builds every car once, so this fails only if a template broke since; a car
     // that failed is left out of later races too, and said once, not on every spawn.
@@ -404,7 +397,7 @@ AE86Widget* GameDrift::NewCar(const CarInfo& carInfo, eng::Vec3 bornPos, LoadWid
   return car;
 }
 
-void GameDrift::RecycAE86(AE86Widget* ae86) { cacheCars.push_back(ae86); }
+void GameDrift::RecycAE86(AE86Widget* ae86) { cacheCars.Append(ae86); }
 
 void GameDrift::PointCheck(LoadWidget* load) {
   if (load == lastPointLoad) return;
@@ -415,22 +408,28 @@ void GameDrift::PointCheck(LoadWidget* load) {
 
 // ---- small pools -----------------------------------------------------------------------
 
-TrailWidget* GameDrift::NewTrail(eng::GameObject* useParent, eng::Vec3 bornPos, eng::Color color,
-                                 float alphaScale) {
-  TrailWidget* t = nullptr;
-  if (cacheTrails.empty()) {
-    eng::GameObject* go = eng::Resources::Instantiate(Res::GAME_PROPS_TRAIL, useParent);
-    t = go ? go->GetComponent<TrailWidget>() : nullptr;
-    if (!t) return nullptr;
+template <class T>
+T* GameDrift::FromPool(eng::ObjectPool<T>& pool, const char* prefab, const char* name,
+                       eng::GameObject* useParent) {
+  T* obj = pool.Take();
+  if (!obj) {
+    eng::GameObject* go = eng::Resources::Instantiate(prefab, useParent);
+    obj = go ? go->GetComponent<T>() : nullptr;
+    if (!obj) return nullptr;
     go->SetActive(false);
-  } else {
-    t = cacheTrails.front();
-    cacheTrails.pop_front();
   }
-  eng::GameObject* go = t->gameObject();
-  go->SetName("trail");
+  eng::GameObject* go = obj->gameObject();
+  go->SetName(name);
   go->SetParent(useParent, false);
   go->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+  return obj;
+}
+
+TrailWidget* GameDrift::NewTrail(eng::GameObject* useParent, eng::Vec3 bornPos, eng::Color color,
+                                 float alphaScale) {
+  TrailWidget* t = FromPool(cacheTrails, Res::GAME_PROPS_TRAIL, "trail", useParent);
+  if (!t) return nullptr;
+  eng::GameObject* go = t->gameObject();
   go->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
   go->transform().SetLocalPosition(bornPos);
   go->SetActive(true);
@@ -438,35 +437,18 @@ TrailWidget* GameDrift::NewTrail(eng::GameObject* useParent, eng::Vec3 bornPos, 
   return t;
 }
 
-void GameDrift::RecycleTrails(TrailWidget* trailWidget) {
-  if (std::find(cacheTrails.begin(), cacheTrails.end(), trailWidget) == cacheTrails.end())
-    cacheTrails.push_back(trailWidget);
-}
+void GameDrift::RecycleTrails(TrailWidget* trailWidget) { cacheTrails.Give(trailWidget); }
 
 LineWidget* GameDrift::NewLine(eng::GameObject* useParent) {
-  LineWidget* l = nullptr;
-  if (cacheLines.empty()) {
-    eng::GameObject* go = eng::Resources::Instantiate(Res::GAME_PROPS_LINE, useParent);
-    l = go ? go->GetComponent<LineWidget>() : nullptr;
-    if (!l) return nullptr;
-    go->SetActive(false);
-  } else {
-    l = cacheLines.front();
-    cacheLines.pop_front();
-  }
+  LineWidget* l = FromPool(cacheLines, Res::GAME_PROPS_LINE, "line", useParent);
+  if (!l) return nullptr;
   eng::GameObject* go = l->gameObject();
-  go->SetName("line");
-  go->SetParent(useParent, false);
-  go->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
   go->transform().SetLocalPosition({0.0f, 0.0f, 0.01f});
   go->SetActive(true);
   return l;
 }
 
-void GameDrift::RecycleLine(LineWidget* line) {
-  if (std::find(cacheLines.begin(), cacheLines.end(), line) == cacheLines.end())
-    cacheLines.push_back(line);
-}
+void GameDrift::RecycleLine(LineWidget* line) { cacheLines.Give(line); }
 
 // ---- touch -----------------------------------------------------------------------------
 

@@ -3,6 +3,8 @@
 // running and stopped, dispatches the world objects' per-frame steps through two update
 // lists, orders the cars by progress, streams ENDLESS segments ahead of the player, and keeps
 // the pools of cars, ropes and trails. World objects and screens reach it through `main`.
+// The pools live for the whole run and outlive the scene's objects: they keep each object's
+// life token, so an object destroyed with its scene is never handed out again.
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/RingQueue.h"
+#include "engine/core/ObjectPool.h"
 #include "game/race/OnInvokeUpdate.h"
 
 class AE86Widget;
@@ -35,6 +37,8 @@ class GameDrift final : public eng::Component {
 
   /// The active driver; set each time it becomes active. Borrowed.
   static GameDrift* main;
+  /// A driver destroyed with its scene stops being `main`.
+  ~GameDrift() override;
 
   OnInvokeUpdateList onInvokeUnscaleUpdate;
   OnInvokeUpdateList onInvokeScaleUpdate;
@@ -57,9 +61,9 @@ class GameDrift final : public eng::Component {
   std::vector<TowingWidget*> mTowings;
   Rect selfRect;
   TouchBase* touchBase = nullptr;
-  static std::vector<AE86Widget*> cacheCars;
-  static eng::RingQueue<TrailWidget*> cacheTrails;
-  static eng::RingQueue<LineWidget*> cacheLines;
+  static eng::ObjectPool<AE86Widget> cacheCars;
+  static eng::ObjectPool<TrailWidget> cacheTrails;
+  static eng::ObjectPool<LineWidget> cacheLines;
   std::vector<eng::Vec3> startsPos;
 
   // Race control.
@@ -99,8 +103,6 @@ class GameDrift final : public eng::Component {
   static std::optional<uint32_t> seedOverride;
   /// Most live segments seen at once in this process (for the run report).
   static int liveSegmentsMax;
-  /// Pools are shared by every race of the process; tests forget them between scenes.
-  static void ForgetPools();
 
   void Awake() override;
   void OnEnable() override;
@@ -118,4 +120,9 @@ class GameDrift final : public eng::Component {
   std::vector<SegmentWidget*> laidScratch_;
   void AddSegments(const std::vector<SegmentWidget*>& segs);
   void SortCars();
-  };
+  // The steps the trail and rope pools share: an object from `pool` or a new one made from
+  // `prefab`, named and put under `useParent` with local scale 1.
+  template <class T>
+  static T* FromPool(eng::ObjectPool<T>& pool, const char* prefab, const char* name,
+                     eng::GameObject* useParent);
+};

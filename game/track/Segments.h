@@ -101,7 +101,8 @@ class Segments final {
 
   /// Finds the container "segCotain" and fills the cache with one copy of every template of
   /// the sixteen folders. A second call in the same scene only adds templates not cached yet;
-  /// in a new scene (a different container) the cache is rebuilt.
+  /// in a new scene (a different container, told by its id) the cache is rebuilt. A cache
+  /// whose container was destroyed is emptied before anything else uses it.
   static void initResource();
   /// The first fault met by the last initResource (a template that cannot be made, with the
   /// loader's message naming its file; a missing container), or empty.

@@ -1,5 +1,7 @@
 // The segment cache and the laying of segments (the rest of Segments is in Segments.cpp).
+#include <cstdint>
 #include <iostream>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -8,8 +10,22 @@
 #include "game/track/Segments.h"
 
 namespace {
-// The container the cache was filled under; a new scene brings a new one.
-eng::GameObject* cachedUnder = nullptr;
+// The container the cache was filled under, by id (never reused, unlike its address, which
+// the block pool hands to the next object) and by life token: a new scene brings a new
+// container, and a cache whose container was destroyed holds nothing usable.
+uint64_t cachedUnderId = 0;
+std::shared_ptr<const bool> cachedUnderAlive;
+
+bool CacheLives() { return cachedUnderAlive && *cachedUnderAlive; }
+
+// Empties a cache whose container went with its scene, so no stale copy is ever laid.
+void ForgetDeadCache() {
+  if (CacheLives()) return;
+  Segments::allSingleSeg.clear();
+  Segments::segCotain = nullptr;
+  cachedUnderId = 0;
+  cachedUnderAlive.reset();
+}
 
 std::string lastError;
 
@@ -41,14 +57,16 @@ SegmentWidget* MakeCopy(const std::string& path) {
 
 void Segments::initResource() {
   lastError.clear();
+  ForgetDeadCache();
   segCotain = eng::Scene::Current().FindObject("segCotain", true);
   if (!segCotain) {
     Report("the scene has no \"segCotain\" object: segments cannot be cached");
     return;
   }
-  if (segCotain != cachedUnder) {
+  if (segCotain->id() != cachedUnderId || !CacheLives()) {
     allSingleSeg.clear();
-    cachedUnder = segCotain;
+    cachedUnderId = segCotain->id();
+    cachedUnderAlive = segCotain->LifeToken();
   }
   // Copies are made while the container is inactive, so that none of them wakes up only to
   // be put to sleep again.
@@ -60,6 +78,7 @@ void Segments::initResource() {
 }
 
 void Segments::CacheSegs(const std::vector<std::string>& segPaths) {
+  ForgetDeadCache();
   if (!segCotain) return;
   for (const auto& p : segPaths) {
     std::string folder = p.substr(0, p.rfind('/') == std::string::npos ? 0 : p.rfind('/'));
@@ -78,6 +97,7 @@ std::vector<SegmentWidget*> Segments::LoadSegs(SegmentWidget* preSeg, const std:
 
 void Segments::LoadSegs(SegmentWidget* preSeg, const std::vector<std::string_view>& paths,
                         std::vector<SegmentWidget*>& result) {
+  ForgetDeadCache();
   eng::Vec3 start{0, 0, 0};
   int a = TouchBase::Up;
   if (preSeg) {

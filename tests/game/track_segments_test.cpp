@@ -219,6 +219,33 @@ TEST(TrackCacheErrors, BrokenTemplatesAreReportedWithTheirFile) {
 }
 
 
+// The cache belongs to its scene: when the scene goes, its copies go with it and nothing of
+// them is laid again, even when the next scene's container takes the old one's address.
+TEST(TrackSegmentsCache, ANewSceneNeverLaysTheOldScenesCopies) {
+  eng::Scene& scene = eng::Scene::Current();
+  scene.Clear();
+  const std::string body = Segments::segHeads[0] + "3";
+  for (int round = 0; round < 2; ++round) {
+    eng::GameObject* container = scene.CreateObject("segCotain");
+    Segments::initResource();
+    ASSERT_EQ(Segments::segCotain, container) << "round " << round;
+    ASSERT_EQ(Segments::allSingleSeg[body].size(), 1u) << "round " << round;
+    EXPECT_EQ(Segments::allSingleSeg[body][0]->gameObject()->parent(), container);
+    auto laid = Segments::LoadSegs(nullptr, {body});
+    ASSERT_EQ(laid.size(), 1u);
+    EXPECT_EQ(laid[0]->gameObject()->parent(), container);
+    scene.Clear();
+  }
+  // Laying after the scene went, before a new cache is filled: nothing stale comes back.
+  testing::internal::CaptureStderr();
+  auto laid = Segments::LoadSegs(nullptr, {body});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(laid.empty());
+  EXPECT_TRUE(Segments::allSingleSeg.empty());
+  EXPECT_EQ(Segments::segCotain, nullptr);
+  EXPECT_NE(err.find("not a cached segment"), std::string::npos) << err;
+}
+
 // A hand-built segment whose piece names run against their sibling order.
 TEST(TrackSegmentOrder, PostsFollowSiblingOrderAndEndLengthIsFinishTimesPieces) {
   eng::Scene& scene = eng::Scene::Current();

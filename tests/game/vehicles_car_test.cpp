@@ -82,8 +82,6 @@ class CarTest : public ::testing::Test {
     eng::Tweens::Reset();
     eng::Physics::Reset();
     eng::Time::Reset();
-    GameDrift::ForgetPools();
-    EffectWidget::ForgetPools();
   }
   LoadWidget* Piece(const char* name, eng::Vec3 pos, float rot, bool straight) {
     eng::GameObject* g = eng::Scene::Current().CreateObject(name, road);
@@ -381,6 +379,49 @@ TEST_F(CarTest, ReleasedTrailIsPooledFiveSecondsLater) {
   EXPECT_EQ(GameDrift::cacheTrails.size(), c->trailTrans.size());
   // The smoke of a normal road is pooled 3 s after its release.
   EXPECT_EQ(EffectWidget::cacheNormalSmokes.size(), 1u);
+}
+
+// The pools outlive the scene; what waited in them died with it and is never handed out.
+TEST_F(CarTest, PooledObjectsGoWithTheirScene) {
+  AE86Widget* c = Car({0, 9.5f, 0}, false);
+  c->isLife = true;
+  c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  ASSERT_TRUE(c->LockTowing());
+  c->ClearLock(false);
+  EngineFrames(305);
+  ASSERT_FALSE(GameDrift::cacheTrails.empty());
+  ASSERT_EQ(EffectWidget::cacheNormalSmokes.size(), 1u);
+  c->Clear(false);
+  ASSERT_EQ(GameDrift::cacheCars.size(), 1u);
+  ASSERT_EQ(GameDrift::main, race);
+
+  Reset();  // the scene goes, nobody empties the pools
+  EXPECT_EQ(GameDrift::main, nullptr);
+  EXPECT_TRUE(GameDrift::cacheTrails.empty());
+  EXPECT_TRUE(GameDrift::cacheLines.empty());
+  EXPECT_TRUE(GameDrift::cacheCars.empty());
+  EXPECT_TRUE(EffectWidget::cacheNormalSmokes.empty());
+
+  SetUp();
+  AE86Widget* again = Car({0, 9.5f, 0}, false);
+  ASSERT_NE(again, nullptr);
+  again->isLife = true;
+  again->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  ASSERT_TRUE(again->LockTowing());
+  // Everything the drift took is a live object of this scene.
+  auto inScene = [](eng::GameObject* g) {
+    while (g->parent()) g = g->parent();
+    for (const auto& r : eng::Scene::Current().roots())
+      if (r.get() == g) return true;
+    return false;
+  };
+  EXPECT_TRUE(inScene(again->gameObject()));
+  ASSERT_NE(again->mLine, nullptr);
+  EXPECT_TRUE(inScene(again->mLine->gameObject()));
+  for (TrailWidget* t : eng::Scene::Current().FindObjectsOfType<TrailWidget>()) EXPECT_TRUE(inScene(t->gameObject()));
+  EXPECT_EQ(eng::Scene::Current().FindObjectsOfType<TrailWidget>().size(), again->trailTrans.size());
+  ASSERT_NE(again->effectSmoke, nullptr);
+  EXPECT_TRUE(again->effectSmoke->gameObject()->activeInHierarchy());
 }
 
 TEST_F(CarTest, ComputerCarHoldsForTheBendsArcLength) {

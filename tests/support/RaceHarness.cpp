@@ -16,10 +16,8 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/GameApp.h"
-#include "game/effects/EffectWidget.h"
 #include "game/race/GameDrift.h"
 #include "game/ui/race/RaceSession.h"
-#include "game/track/Segments.h"
 
 namespace {
 int g_runs = 0;
@@ -32,13 +30,8 @@ void RaceHarness::ResetWorld() {
   eng::Physics::Reset();
   eng::Input::Reset();
   eng::Time::Reset();
-  GameDrift::ForgetPools();
-  EffectWidget::ForgetPools();
-  GameDrift::main = nullptr;
   GameDrift::seedOverride.reset();
   GameDrift::liveSegmentsMax = 0;
-  Segments::allSingleSeg.clear();
-  Segments::segCotain = nullptr;
 }
 
 RaceHarness::RaceHarness(GameOptions game, eng::AppConfig config) {

@@ -32,7 +32,8 @@ class RaceHarness {
   RaceSession* session() const;
   int frames() const { return frames_; }
 
-  /// Forgets everything a scene leaves in statics (pools, caches, seeds).
+  /// Clears the scene and the engine's services and forgets the seed and the run's counters
+  /// (the pools and the segment cache drop what died with the scene by themselves).
   static void ResetWorld();
 
  private:
