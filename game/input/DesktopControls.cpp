@@ -9,6 +9,7 @@
 #include "game/ui/framework/TextFormat.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/race/GamePanel.h"
+#include "game/ui/race/PausePanel.h"
 
 namespace {
 // Above the HUD and the panels.
@@ -51,10 +52,11 @@ void DesktopControls::PauseOrResume() {
   GamePanel* hud = UIManager::selfInstance ? UIManager::selfInstance->gamePanel : nullptr;
   GameDrift* race = GameDrift::main;
   if (!hud || !race) return;
-  // The HUD's own pause and resume, as its pause button and the back key use them; the
-  // HUD refuses a pause during a countdown and after the end of a run.
+  // The HUD's own pause, as its pause button and the back key use it, and the pause panel's
+  // resume; the HUD refuses a pause during a countdown and after the end of a run.
   if (hud->isPaused) {
-    if (!race->runEnded) hud->OnResume();
+    PausePanel* pause = UIManager::selfInstance->pausePanel;
+    if (pause && pause->gameObject()->activeInHierarchy()) pause->OnResume();
     return;
   }
   if (race->status == GameDrift::RUN) hud->OnPause();

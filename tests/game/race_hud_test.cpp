@@ -1,17 +1,23 @@
 // The race HUD in the game's own race scene: pause by the back key and by the application
-// losing focus, pause during a tutorial prompt, one end per run, and pop-ups that do not
+// losing focus through the pause panel and the panel's ways on, pause during a tutorial
+// prompt, one end per run, and pop-ups that do not
 // outlive the run they belong to.
 
 #include <gtest/gtest.h>
 
 #include "engine/app/AppConfig.h"
 #include "engine/app/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/race/GamePanel.h"
+#include "game/ui/menu/HowToPlayPanel.h"
+#include "game/ui/menu/MenuPanel.h"
+#include "game/ui/menu/SettingPanel.h"
+#include "game/ui/race/PausePanel.h"
 #include "game/vehicles/AE86Widget.h"
 #include "tests/support/RaceHarness.h"
 
@@ -42,6 +48,8 @@ void PressBack(RaceHarness& h) {
   h.Frames(1);
 }
 
+PausePanel* PauseUp() { return UIManager::selfInstance->pausePanel; }
+
 float Progress(const GameDrift* race) { return race->mAE86->anchStartLen + race->mAE86->anchMvLen; }
 
 TEST(RaceHud, BackKeyAndFocusLossPauseARunningRaceOnly) {
@@ -51,6 +59,7 @@ TEST(RaceHud, BackKeyAndFocusLossPauseARunningRaceOnly) {
   GameDrift* race = h.race();
   GamePanel* hud = Hud();
   ASSERT_NE(hud, nullptr);
+  ASSERT_NE(PauseUp(), nullptr);
   h.Frames(2);
   // During the start countdown neither pauses.
   ASSERT_TRUE(hud->cuntDown);
@@ -59,19 +68,24 @@ TEST(RaceHud, BackKeyAndFocusLossPauseARunningRaceOnly) {
   h.Frames(1);
   eng::SetApplicationPaused(false);
   EXPECT_FALSE(hud->isPaused);
+  EXPECT_FALSE(PauseUp()->gameObject()->activeInHierarchy());
   ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
 
   h.Frames(30);
   PressBack(h);
   ASSERT_TRUE(hud->isPaused);
+  EXPECT_TRUE(PauseUp()->gameObject()->activeInHierarchy());
   EXPECT_EQ(race->status, GameDrift::STOP);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
   float at = Progress(race);
   h.Frames(120);
   EXPECT_EQ(Progress(race), at);
-  // Back again resumes: a countdown, then the race runs on from where it stood.
+  // Back again is the pause panel's resume: it leaves, a countdown runs, then the race
+  // runs on from where it stood.
   PressBack(h);
+  ASSERT_TRUE(h.Until([&] { return !PauseUp()->gameObject()->activeInHierarchy(); }, MINUTE));
   EXPECT_FALSE(hud->isPaused);
+  EXPECT_EQ(race->status, GameDrift::STOP) << "counting in";
   ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
   h.Frames(30);
   EXPECT_GT(Progress(race), at);
@@ -83,8 +97,59 @@ TEST(RaceHud, BackKeyAndFocusLossPauseARunningRaceOnly) {
   eng::SetApplicationPaused(false);
   h.Frames(60);
   EXPECT_TRUE(hud->isPaused);
+  EXPECT_TRUE(PauseUp()->gameObject()->activeInHierarchy());
   EXPECT_EQ(race->status, GameDrift::STOP);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+}
+
+TEST(RaceHud, ThePausePanelLeadsToTheMenuAndToItsOverlaysAndBack) {
+  RaceHarness h(Level0(), Seed5());
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  UIManager* ui = UIManager::selfInstance;
+  ASSERT_NE(ui->settingPanel, nullptr);
+  ASSERT_NE(ui->meunPanel, nullptr);
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  PressBack(h);
+  PausePanel* pause = PauseUp();
+  ASSERT_TRUE(pause->gameObject()->activeInHierarchy());
+  auto up = [](eng::Component* p) { return p->gameObject()->activeInHierarchy(); };
+
+  // Settings replace the panel and come back to it; the back key's chain then holds the
+  // pause panel's handler once, so one press resumes.
+  h.Frames(30);
+  pause->OnSetting();
+  ASSERT_TRUE(h.Until([&] { return up(ui->settingPanel) && !up(pause); }, MINUTE));
+  EXPECT_EQ(race->status, GameDrift::STOP);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  h.Frames(30);
+  PressBack(h);
+  ASSERT_TRUE(h.Until([&] { return up(pause) && !up(ui->settingPanel); }, MINUTE));
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+
+  // How-to-play opens over it; "got it" returns to it, still paused.
+  h.Frames(30);
+  pause->OnHowToPlay();
+  ASSERT_TRUE(up(ui->howToPlayPanel));
+  EXPECT_TRUE(pause->isEnd) << "the panel under an overlay takes no clicks";
+  h.Frames(30);
+  PressBack(h);
+  ASSERT_TRUE(h.Until([&] { return !up(ui->howToPlayPanel); }, MINUTE));
+  EXPECT_TRUE(up(pause));
+  EXPECT_FALSE(pause->isEnd);
+  EXPECT_EQ(race->status, GameDrift::STOP);
+
+  // The menu button leaves the race: the menu is up with a fresh race prepared behind it.
+  h.Frames(30);
+  pause->OnRestart();
+  ASSERT_TRUE(h.Until([&] { return up(ui->meunPanel); }, MINUTE));
+  EXPECT_FALSE(up(pause));
+  EXPECT_FALSE(up(hud));
+  EXPECT_FALSE(hud->isPaused);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  EXPECT_EQ(race->status, GameDrift::NONE);
 }
 
 TEST(RaceHud, PauseDuringATutorialPromptReturnsToThePrompt) {

@@ -37,8 +37,12 @@ void BreakLines(std::string& s) {
 
 void BasePanel::Read(const eng::Fields& f) { f.Ref("switchAnim", switchAnim); }
 
+const std::string& BasePanel::panelName() const {
+  if (panelName_.empty()) panelName_ = ClassName(typeid(*this));
+  return panelName_;
+}
+
 void BasePanel::Awake() {
-  panelName_ = ClassName(typeid(*this));
   if (!switchAnim) switchAnim = GetComponent<eng::Animator>();
 }
 

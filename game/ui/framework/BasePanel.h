@@ -69,8 +69,9 @@ class BasePanel : public eng::Component, public eng::AnimationEventReceiver, pub
   std::string nextScene;
   Function nextFunction;
 
-  /// The class name ("MenuPanel"), for the report and --dump-ui.
-  const std::string& panelName() const { return panelName_; }
+  /// The class name ("MenuPanel"), for the report and --dump-ui; known before the panel
+  /// has ever been shown.
+  const std::string& panelName() const;
 
   virtual void OnBackPanel();
   virtual void OnAfterAnimIn();
@@ -120,6 +121,6 @@ class BasePanel : public eng::Component, public eng::AnimationEventReceiver, pub
   void CompleteNextFunction();
   void CompleteNextScene();
   std::vector<Entry> handlers_;
-  std::string panelName_;
+  mutable std::string panelName_;
   std::vector<eng::Label*> labels_;  // kept for LocalizationLabel
 };

@@ -33,11 +33,12 @@ ZORVAN_COMPONENT(UIManager);
 
 const std::vector<std::string>& UIManager::PANEL_ORDER() {
   // Back to front: the background, the race HUD, the full screens, the top bar over them,
-  // then the overlays, and the loading screen over everything.
+  // then the overlays (the pause panel under the two it opens over itself), and the
+  // loading screen over everything.
   static const std::vector<std::string> order = {
       "BackgroundPanel", "GamePanel",   "MenuPanel",      "LevelPanel",     "SkinsPanel",
       "HistoryPanel",    "LevelPassPanel", "EndlessPassPanel", "TopPanel",     "DailyPanel",
-      "SettingPanel",    "HowToPlayPanel", "PausePanel",   "RatePanel",      "LoadingPanel"};
+      "PausePanel",      "SettingPanel",   "HowToPlayPanel", "RatePanel",      "LoadingPanel"};
   return order;
 }
 

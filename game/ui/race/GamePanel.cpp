@@ -7,7 +7,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/render/SpriteRef.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
@@ -19,8 +18,11 @@
 #include "game/race/RaceSfx.h"
 #include "game/track/Levels.h"
 #include "game/track/Res.h"
+#include "game/ui/framework/KeyBoardListener.h"
 #include "game/ui/framework/Localization.h"
 #include "game/ui/framework/UIManager.h"
+#include "game/ui/menu/MenuPanel.h"
+#include "game/ui/race/PausePanel.h"
 #include "game/ui/race/RaceResult.h"
 #include "game/vehicles/AE86Widget.h"
 
@@ -30,8 +32,9 @@ namespace {
 constexpr const char* RESUME_ROUTINE = "GameResume";
 constexpr const char* ENCOURAGE_ROUTINE = "Encourage";
 constexpr const char* PASS_ROUTINE = "ToPassPanel";
-// Above the world, below any panel that the interface puts on top.
-constexpr int HUD_LAYER = 10;
+// Above the world, below the interface canvas: the star bar and every panel (pause,
+// settings, results) cover the HUD.
+constexpr int HUD_LAYER = -1;
 // Car speed in world units per second to the km/h the HUD shows.
 constexpr float KMH_PER_UNIT = 18.0f;
 
@@ -188,7 +191,6 @@ void GamePanel::OnEnable() {
   txtFinish_ = Localization::getLocalString("txtFinish", "FINISH!");
   txtKmh_ = Localization::getLocalString("txtKmh", "km/h");
   txtPerfectFmt_ = Localization::getLocalString("txtPerfectFmt", "PERFECT x{0}");
-  txtPaused_ = Localization::getLocalString("txtPaused", "PAUSED");
   int32_t level = GameUser::Instance().curLevel;
   txtLevelStart_ = std::to_string(level + 1);
   txtLevelEnd_ = level >= static_cast<int32_t>(Levels::LevelInfos().size()) - 1 ? std::string("MAX")
@@ -198,17 +200,18 @@ void GamePanel::OnEnable() {
   labEncourage.reserve(32);
   perfectText_.reserve(48);
   if (layer_ < 0) layer_ = eng::UiDraw::AddLayer(HUD_LAYER, [this] { Draw(); });
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Add(this, [this] { OnBackKeyEvent(); });
 }
 
 void GamePanel::OnDisable() {
   isEnd = false;
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Remove(this);
   if (layer_ >= 0) eng::UiDraw::RemoveLayer(layer_);
   layer_ = -1;
 }
 
 void GamePanel::Update() {
   GameDrift* race = GameDrift::main;
-  if (eng::Input::backKeyDown()) OnBackKeyEvent();
   if (race && race->status == GameDrift::RUN && race->gameMode == GameDrift::LEVEL)
     UpdateProgress(eng::Time::deltaTime());
 }
@@ -278,15 +281,31 @@ void GamePanel::OnPause() {
   // A pause during a tutorial prompt comes back to the prompt, with the world still frozen.
   cacheTimeScale = eng::Time::timeScale();
   eng::Time::SetTimeScale(0.0f);
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->pausePanel) ui->pausePanel->gameObject()->SetActive(true);
   RaceSfx::Play(Res::SFX_BTN);
 }
 
-void GamePanel::OnBackKeyEvent() {
-  if (isPaused) {
-    OnResume();
+// While paused the pause panel answers the back key (it resumes); here it only pauses.
+void GamePanel::OnBackKeyEvent() { OnPause(); }
+
+void GamePanel::OnRestart() {
+  isEnd = false;
+  isPaused = false;
+  cacheTimeScale = 1.0f;
+  eng::Time::SetTimeScale(1.0f);
+  StopRoutine(RESUME_ROUTINE);
+  StopRoutine(PASS_ROUTINE);
+  // The menu prepares a fresh race as it shows; a game without one lays the race again and
+  // counts it in.
+  UIManager* ui = UIManager::selfInstance;
+  if (ui && ui->meunPanel) {
+    gameObject()->SetActive(false);
+    ui->meunPanel->gameObject()->SetActive(true);
+    ui->curMainPanel = ui->meunPanel;
     return;
   }
-  OnPause();
+  if (GameDrift::main) GameDrift::main->GameInit();
+  GameStart();
 }
 
 void GamePanel::OnApplicationPause(bool paused) {
@@ -547,10 +566,6 @@ void GamePanel::Draw() {
     else
       std::snprintf(buf, sizeof buf, "%s", txtGo_.c_str());
     Outlined(buf, {0.0f, h * 0.55f, w, 160.0f}, 150.0f, go ? LIGHT_GREEN : TEXT);
-  }
-  if (isPaused) {
-    eng::UiDraw::Rect({0.0f, 0.0f, w, h}, {0.0f, 0.0f, 0.0f, 0.45f});
-    Outlined(txtPaused_, {0.0f, h * 0.5f, w, 120.0f}, 96.0f, TEXT);
   }
   if (guideStep == 1 || guideStep == 2) {
     // The hint on a plate, and the hand that shows it: pressing (hold) or lifted (release).

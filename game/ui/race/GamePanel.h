@@ -58,7 +58,7 @@ class GamePanel final : public eng::Component, public RaceHud {
   /// Busy guard: true during a countdown, while paused, and from the end of a run until the
   /// hand-over.
   bool isEnd = false;
-  /// The pause overlay is up.
+  /// Paused: from OnPause until the pause panel resumes or leaves the race.
   bool isPaused = false;
   /// Real seconds of the start countdown.
   float countdownTim = 3.0f;
@@ -70,9 +70,13 @@ class GamePanel final : public eng::Component, public RaceHud {
   void OnResume();
   void OnRevive();
   void ToPassPanel();
-  /// Pause button, back key, the application going to the background.
+  /// Pause button, back key, the application going to the background: stops the race,
+  /// freezes the game and opens the pause panel.
   void OnPause();
   void OnBackKeyEvent();
+  /// The pause panel's way out of the race: to the main menu, which prepares a new race
+  /// (without a menu, the race starts again at once).
+  void OnRestart();
 
   // The race's calls.
   void GameFinish(bool suc) override;
@@ -116,5 +120,5 @@ class GamePanel final : public eng::Component, public RaceHud {
   double crashAt_ = -1.0;
   double celebrateAt_ = -1.0;
   std::string txtSpeedUp_, txtHold_, txtRelease_, txtGo_, txtGuideGo_, txtFinish_, txtKmh_,
-      txtPerfectFmt_, txtPaused_, txtLevelStart_, txtLevelEnd_, perfectText_;
+      txtPerfectFmt_, txtLevelStart_, txtLevelEnd_, perfectText_;
 };
