@@ -26,11 +26,21 @@ void LoadWidget::Read(const eng::Fields& f) {
   f.Ref("checkIn", checkIn);
   f.Ref("checkOut", checkOut);
   f.RefList("edges", edges);
+  f.Ref("entrySpillSand", entrySpillSand);
+  f.Ref("entrySpillIce", entrySpillIce);
   f.Get("isStraight", isStraight);
   f.Get("openTowing", openTowing);
   f.Get("carBeLow", carBeLow);
   f.Get("offsetMv", offsetMv);
   f.Get("bendDegree", bendDegree);
+}
+
+void LoadWidget::ShowEntrySpill(LoadType before) {
+  // Sand drifts over any join with sand; between asphalt and ice, frost creeps.
+  bool sand = before != mType && (before == SAND || mType == SAND);
+  bool ice = before != mType && !sand;
+  if (entrySpillSand && entrySpillSand->activeSelf() != sand) entrySpillSand->SetActive(sand);
+  if (entrySpillIce && entrySpillIce->activeSelf() != ice) entrySpillIce->SetActive(ice);
 }
 
 eng::Vec2 LoadWidget::GetAnchPoint(eng::Vec2 point) const {

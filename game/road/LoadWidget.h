@@ -33,6 +33,10 @@ class LoadWidget final : public Widget {
   eng::GameObject* checkIn = nullptr;
   eng::GameObject* checkOut = nullptr;
   std::vector<eng::EdgeCollider2D*> edges;
+  /// Hidden spills over the entry of a segment's first piece (null elsewhere): shown when the
+  /// road laid before it ends on another surface.
+  eng::GameObject* entrySpillSand = nullptr;
+  eng::GameObject* entrySpillIce = nullptr;
   bool isStraight = false;
   bool openTowing = false;
   bool carBeLow = false;
@@ -43,6 +47,9 @@ class LoadWidget final : public Widget {
   eng::Vec2 GetAnchPoint(eng::Vec2 point) const;
   float GetAnchRot(eng::Vec2 point) const;
   void SwitchCheckPoint(bool isPassed);
+  /// Shows the spill the join with a road of surface `before` calls for (none when it is this
+  /// piece's own surface).
+  void ShowEntrySpill(LoadType before);
   void ScaleOut();
   void InitFromOther(LoadWidget* pre);
   void Clear(bool isRemove = false) override;

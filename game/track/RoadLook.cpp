@@ -36,6 +36,14 @@ const char* SurfaceName(RoadLook::Surface s) {
 
 }  // namespace
 
+namespace {
+// Sand drifting (or frost creeping) over the join at the piece's entry.
+json Spill(const std::string& name, bool sand, float width, float z) {
+  std::string sprite = sand ? "sprites/road/spill_sand.svg" : "sprites/road/spill_ice.svg";
+  return Node(name, 0, 0, z - RoadLook::SPILL_Z_AHEAD, json::array({Sprite(sprite, width + 0.2f, 1.8f, 1)}));
+}
+}  // namespace
+
 json RoadLook::RoadPieceSprites(const PieceLook& look) {
   bool narrow = UsesNarrowTexture(look);
   std::string texture = std::string("sprites/road/road_") + SurfaceName(look.surface) + (narrow ? "_narrow" : "") + ".png";
@@ -60,8 +68,19 @@ json RoadLook::RoadPieceSprites(const PieceLook& look) {
   // join, so the road does not cut from one surface to the other along a line.
   if (look.prevSurface != look.surface) {
     bool sand = look.surface == Surface::SAND || look.prevSurface == Surface::SAND;
-    std::string spill = sand ? "sprites/road/spill_sand.svg" : "sprites/road/spill_ice.svg";
-    parts.push_back(Node("spill", 0, 0, z - SPILL_Z_AHEAD, json::array({Sprite(spill, look.widthIn + 0.2f, 1.8f, 1)})));
+    parts.push_back(Spill("spill", sand, look.widthIn, z));
+  }
+  // Segments are laid in any order, so what meets the first piece is known only then: both
+  // spills it may need wait hidden, and the race shows the one the join calls for.
+  if (look.segmentEntry) {
+    json sand = Spill("entrySpillSand", true, look.widthIn, z);
+    sand["active"] = false;
+    parts.push_back(std::move(sand));
+    if (look.surface != Surface::SAND) {
+      json ice = Spill("entrySpillIce", false, look.widthIn, z);
+      ice["active"] = false;
+      parts.push_back(std::move(ice));
+    }
   }
   return Node("imgLoads", 0, 0, 0, json::array(), std::move(parts));
 }

@@ -24,6 +24,9 @@ class RoadLook final {
     float phase = 0;     // road length before this piece, so the surface pattern runs on
     /// The surface of the piece before this one in the segment (the same when there is none).
     Surface prevSurface = Surface::NORMAL;
+    /// The first piece of a segment: it carries hidden spills for whatever surface the segment
+    /// laid before it ends on ("entrySpillSand", and "entrySpillIce" unless the piece is sand).
+    bool segmentEntry = false;
   };
 
   // Depths (larger is farther).

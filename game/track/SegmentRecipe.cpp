@@ -209,7 +209,12 @@ json PieceJson(const Piece& p, int index, int checkNumber) {
                            .surface = SurfaceOf(p.ground),
                            .below = p.carBeLow,
                            .phase = p.phase,
-                           .prevSurface = SurfaceOf(p.prevGround)};
+                           .prevSurface = SurfaceOf(p.prevGround),
+                           .segmentEntry = index == 0};
+  if (index == 0) {
+    load["entrySpillSand"] = Ref(name + "/imgLoads/entrySpillSand");
+    if (p.ground != Ground::SAND) load["entrySpillIce"] = Ref(name + "/imgLoads/entrySpillIce");
+  }
   children.push_back(RoadLook::RoadPieceSprites(look));
   float outX, outY;
   float outRot;

@@ -42,8 +42,7 @@ std::vector<TowingWidget*> SegmentWidget::GetOrderTowing(int32_t nowIndex) {
   return result;
 }
 
-void SegmentWidget::GetOrderTowing(int32_t nowIndex, std::vector<TowingWidget*>& out) {
-  const size_t first = out.size();
+const std::vector<LoadWidget*>& SegmentWidget::Loads() {
   if (!loadsGathered_) {
     gameObject()->GetComponentsInChildren<LoadWidget>(allRunTimeLoads, false);
     std::stable_sort(allRunTimeLoads.begin(), allRunTimeLoads.end(), [](LoadWidget* a, LoadWidget* b) {
@@ -51,6 +50,12 @@ void SegmentWidget::GetOrderTowing(int32_t nowIndex, std::vector<TowingWidget*>&
     });
     loadsGathered_ = true;
   }
+  return allRunTimeLoads;
+}
+
+void SegmentWidget::GetOrderTowing(int32_t nowIndex, std::vector<TowingWidget*>& out) {
+  const size_t first = out.size();
+  Loads();
   segmentLen = 0.0f;
   const bool isEnd = gameObject()->name().find("_end") != std::string::npos;
   float finishY = 0.0f;

@@ -46,6 +46,8 @@ class SegmentWidget final : public Widget {
   std::vector<TowingWidget*> GetOrderTowing(int32_t nowIndex);
   /// The same, appending the posts to `out` (the race's own list).
   void GetOrderTowing(int32_t nowIndex, std::vector<TowingWidget*>& out);
+  /// The road pieces in driving order (gathered on first use and kept).
+  const std::vector<LoadWidget*>& Loads();
   void Clear(bool isRemove = false) override;
   /// Rebuilds the road pieces and pickups from their templates; NORMAL pieces take the sand
   /// (1) or ice (2) variant. Pieces whose template cannot be made keep their old look.

@@ -116,6 +116,10 @@ class Segments final {
   /// once the cache is warm).
   static void LoadSegs(SegmentWidget* preSeg, const std::vector<std::string_view>& paths,
                        std::vector<SegmentWidget*>& out);
+  /// Shows the spill over the join of `seg` with the segment laid before it where the two
+  /// meet on different surfaces, and hides a spill a reused copy showed for another
+  /// neighbour (LoadSegs does this for every segment it lays).
+  static void JoinSurfaces(SegmentWidget* before, SegmentWidget& seg);
   /// The next stretch of the ENDLESS track, laid after preSeg; may be empty.
   static std::vector<SegmentWidget*> RandomSeg(SegmentWidget* preSeg);
   /// The same, appending to `out`.

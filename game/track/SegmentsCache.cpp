@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Resources.h"
+#include "game/road/LoadWidget.h"
 #include "game/track/SegmentWidget.h"
 #include "game/track/Segments.h"
 
@@ -104,6 +105,7 @@ void Segments::LoadSegs(SegmentWidget* preSeg, const std::vector<std::string_vie
     a = ((preSeg->nextArrowType + preSeg->arrowType - 2) % 4 + 4) % 4 + 1;
     if (preSeg->lastPoint) start = preSeg->lastPoint->position();
   }
+  SegmentWidget* before = preSeg;
   for (std::string_view path : paths) {
     auto it = allSingleSeg.find(path);
     if (it == allSingleSeg.end()) {
@@ -126,10 +128,23 @@ void Segments::LoadSegs(SegmentWidget* preSeg, const std::vector<std::string_vie
     seg->transform().SetLocalEulerAngles({0, 0, 90.0f - 90.0f * static_cast<float>(a)});
     seg->UpdatePosition(start);
     seg->gameObject()->SetActive(true);
+    JoinSurfaces(before, *seg);
+    before = seg;
     result.push_back(seg);
     a = ((seg->nextArrowType + seg->arrowType - 2) % 4 + 4) % 4 + 1;
     if (seg->lastPoint) start = seg->lastPoint->position();
   }
+}
+
+void Segments::JoinSurfaces(SegmentWidget* before, SegmentWidget& seg) {
+  // Segments are laid in any order: a change of surface at the join gets its spill here (a
+  // reused copy may have shown one for its last neighbour).
+  const std::vector<LoadWidget*>& loads = seg.Loads();
+  if (loads.empty()) return;
+  LoadWidget* first = loads.front();
+  LoadWidget* last = nullptr;
+  if (before && !before->Loads().empty()) last = before->Loads().back();
+  first->ShowEntrySpill(last ? last->mType : first->mType);
 }
 
 const std::string& Segments::LastError() { return lastError; }

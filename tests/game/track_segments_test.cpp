@@ -84,6 +84,36 @@ TEST_F(TrackSegmentsTest, LaysByDirectionFromTheExitPoint) {
   EXPECT_NEAR(p0.y, e.y, 1e-3f);
 }
 
+TEST_F(TrackSegmentsTest, AJoinOfTwoSurfacesShowsItsSpillAndAReusedCopyForgetsIt) {
+  // seg_ice_to_n begins on ice; what it is laid after decides the spill over its entry.
+  struct Case {
+    const char* before;
+    bool sand, ice;
+  };
+  const Case cases[] = {
+      {Segments::start_Sand_SegPath, true, false},  // sand meets ice: sand drifts over it
+      {Segments::start_SegPath, false, true},       // asphalt meets ice: frost creeps
+      {Segments::start_Ice_SegPath, false, false},  // ice on ice: no join to hide
+      {nullptr, false, false},                      // the first segment of a race
+  };
+  for (const Case& c : cases) {
+    SegmentWidget* before = c.before ? Lay(nullptr, c.before) : nullptr;
+    // The same cached copy each time, so a spill shown for one neighbour must not stay.
+    SegmentWidget* seg = Lay(before, Segments::iceToN_SegPath);
+    ASSERT_NE(seg, nullptr);
+    LoadWidget* entry = seg->Loads().front();
+    ASSERT_NE(entry->entrySpillSand, nullptr);
+    ASSERT_NE(entry->entrySpillIce, nullptr);
+    EXPECT_EQ(entry->entrySpillSand->activeSelf(), c.sand) << (c.before ? c.before : "none");
+    EXPECT_EQ(entry->entrySpillIce->activeSelf(), c.ice) << (c.before ? c.before : "none");
+    if (before) before->Clear(false);
+    seg->Clear(false);
+  }
+  // A sand piece has only the sand spill: anything it meets is sand's join.
+  SegmentWidget* sand = Lay(nullptr, Segments::start_Sand_SegPath);
+  EXPECT_EQ(sand->Loads().front()->entrySpillIce, nullptr);
+}
+
 TEST_F(TrackSegmentsTest, SamePathTwiceMakesAKeptSecondCopy) {
   const std::string body = Segments::segHeads[0] + "3";
   ASSERT_EQ(Segments::allSingleSeg[body].size(), 1u);
