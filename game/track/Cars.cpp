@@ -1,10 +1,8 @@
 #include "game/track/Cars.h"
 
-#include <iostream>
-
 #include "game/track/Levels.h"
 #include "game/track/Res.h"
-#include "engine/platform/Printable.h"
+#include "game/track/TableRows.h"
 
 std::string Cars::lastError_;
 
@@ -31,10 +29,8 @@ int Cars::IndexOf(std::string_view carCode) const {
 
 bool Cars::Init() {
   std::vector<CSVReader::NumberedRow> rows;
-  if (!CSVReader::ReadNumbered(Res::DATA_CARS, rows)) {
+  if (!TableRows::ReadFile(Res::DATA_CARS, rows, lastError_)) {
     instance().carInfos.clear();
-    lastError_ = eng::Printable(CSVReader::LastError());
-    std::cerr << lastError_ << "\n";
     return false;
   }
   return Load(rows, Res::DATA_CARS) && CheckLevelCars(Levels::LevelInfos(), Res::DATA_LEVELS);
@@ -46,10 +42,8 @@ bool Cars::CheckLevelCars(const std::vector<LevelInfo>& levels, const std::strin
     if (!levels[k].aiCarCodes) continue;
     for (const auto& code : *levels[k].aiCarCodes) {
       if (cars[code]) continue;
-      lastError_ = eng::Printable(levelSource + " line " + std::to_string(Levels::LineOf(k)) +
-                                  ": car code \"" + code + "\" is not in " + Res::DATA_CARS);
-      std::cerr << lastError_ << "\n";
-      return false;
+      return TableRows::Fail(levelSource, Levels::LineOf(k),
+                             "car code \"" + code + "\" is not in " + Res::DATA_CARS, lastError_);
     }
   }
   return true;
@@ -58,30 +52,16 @@ bool Cars::CheckLevelCars(const std::vector<LevelInfo>& levels, const std::strin
 bool Cars::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::string& source) {
   auto& infos = instance().carInfos;
   infos.clear();
-  lastError_.clear();
-  auto fail = [&](int line, const std::string& what) {
-    lastError_ = eng::Printable(source + " line " + std::to_string(line) + ": " + what);
-    std::cerr << lastError_ << "\n";
-    return false;
-  };
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const auto& row = rows[r];
+  auto readRow = [&infos](const CSVReader::NumberedRow& row) -> std::string {
     const auto& c = row.cells;
-    // A carriage return would end up in the rope colour and quietly make it transparent.
-    if (!c.empty() && !c.back().empty() && c.back().back() == '\r')
-      return fail(row.line, "the line ends with a carriage return: the tables use line-feed line ends");
-    if (c.size() < CAR_CELLS)
-      return fail(row.line, "a car row needs 5 cells separated by '|', found " +
-                                std::to_string(c.size()));
     CarInfo info;
-    if (!CSVReader::ReadNumber(c[0], info.carIndex))
-      return fail(row.line, "cell 0 (carIndex) \"" + c[0] + "\" is not a number");
+    if (!CSVReader::ReadNumber(c[0], info.carIndex)) return "cell 0 (carIndex) \"" + c[0] + "\" is not a number";
     info.carCode = c[1];
-    if (!CSVReader::ReadNumber(c[2], info.spendNum))
-      return fail(row.line, "cell 2 (spendNum) \"" + c[2] + "\" is not a number");
+    if (!CSVReader::ReadNumber(c[2], info.spendNum)) return "cell 2 (spendNum) \"" + c[2] + "\" is not a number";
     info.trailColor = CSVReader::ReadColor(c[3]);
     info.lineColor = CSVReader::ReadColor(c[4]);
     infos.push_back(std::move(info));
-  }
-  return true;
+    return {};
+  };
+  return TableRows::Load(rows, source, "a car", CAR_CELLS, readRow, lastError_);
 }

@@ -1,12 +1,11 @@
 #include "game/track/Levels.h"
 
-#include <iostream>
 #include <set>
 
 #include "engine/resources/Resources.h"
 #include "game/track/Res.h"
 #include "game/track/Segments.h"
-#include "engine/platform/Printable.h"
+#include "game/track/TableRows.h"
 
 std::string Levels::lastError_;
 
@@ -14,8 +13,40 @@ namespace {
 constexpr const char* SEGMENT_HEAD = "prefabs/segments/";
 constexpr size_t LEVEL_CELLS = 6;
 
-std::string Where(const std::string& source, int line) {
-  return source + " line " + std::to_string(line) + ": ";
+// One level row into `info`; "" when it is good, otherwise what is wrong with it.
+std::string ReadLevelRow(const CSVReader::Row& c, LevelInfo& info) {
+  if (!CSVReader::ReadNumber(c[0], info.index)) return "cell 0 (index) \"" + c[0] + "\" is not a number";
+  if (!c[1].empty()) {
+    std::vector<std::string> paths;
+    for (const auto& item : CSVReader::SplitList(c[1])) paths.push_back(SEGMENT_HEAD + item);
+    info.segmentPrefabs = std::move(paths);
+  }
+  if (!c[2].empty()) info.aiCarCodes = CSVReader::SplitList(c[2]);
+  if (!c[3].empty()) {
+    std::vector<int32_t> poss;
+    for (const auto& item : CSVReader::SplitList(c[3])) {
+      int32_t v = 0;
+      if (!CSVReader::ReadWholeNumber(item, v)) return "cell 3 (aiCarPoss) item \"" + item + "\" is not a whole number";
+      if (v < 0 || v >= Levels::START_PLACES)
+        return "cell 3 (aiCarPoss) item " + item + " is not a start place (0 to " +
+               std::to_string(Levels::START_PLACES - 1) + ")";
+      poss.push_back(v);
+    }
+    info.aiCarPoss = std::move(poss);
+  }
+  size_t codes = info.aiCarCodes ? info.aiCarCodes->size() : 0;
+  size_t poss = info.aiCarPoss ? info.aiCarPoss->size() : 0;
+  if (codes != poss)
+    return "cells 2 and 3 differ in length: " + std::to_string(codes) + " car codes but " +
+           std::to_string(poss) + " start places";
+  if (!CSVReader::ReadNumber(c[4], info.playerCarPos)) return "cell 4 (playerCarPos) \"" + c[4] + "\" is not a number";
+  if (info.playerCarPos < 0 || info.playerCarPos >= Levels::START_PLACES)
+    return "cell 4 (playerCarPos) " + c[4] + " is not a start place (0 to " +
+           std::to_string(Levels::START_PLACES - 1) + ")";
+  if (!CSVReader::ReadNumber(c[5], info.themeIndex)) return "cell 5 (themeIndex) \"" + c[5] + "\" is not a number";
+  if (info.themeIndex < 0 || info.themeIndex >= Levels::THEME_COUNT)
+    return "cell 5 (themeIndex) " + c[5] + " is not a theme (0 to " + std::to_string(Levels::THEME_COUNT - 1) + ")";
+  return {};
 }
 }  // namespace
 
@@ -26,10 +57,8 @@ Levels& Levels::instance() {
 
 bool Levels::Init() {
   std::vector<CSVReader::NumberedRow> rows;
-  if (!CSVReader::ReadNumbered(Res::DATA_LEVELS, rows)) {
+  if (!TableRows::ReadFile(Res::DATA_LEVELS, rows, lastError_)) {
     instance().levelInfos.clear();
-    lastError_ = eng::Printable(CSVReader::LastError());
-    std::cerr << lastError_ << "\n";
     return false;
   }
   return Load(rows, Res::DATA_LEVELS) && CheckSegmentNames(Res::DATA_LEVELS);
@@ -54,11 +83,7 @@ bool Levels::CheckSegmentNames(const std::string& source) {
   for (size_t k = 0; k < infos.size(); ++k) {
     if (!infos[k].segmentPrefabs) continue;
     const auto& paths = *infos[k].segmentPrefabs;
-    auto fail = [&](const std::string& what) {
-      lastError_ = eng::Printable(Where(source, LineOf(k)) + what);
-      std::cerr << lastError_ << "\n";
-      return false;
-    };
+    auto fail = [&](const std::string& what) { return TableRows::Fail(source, LineOf(k), what, lastError_); };
     for (const auto& path : paths)
       if (!known.count(path))
         return fail("segment \"" + path.substr(std::string_view(SEGMENT_HEAD).size()) +
@@ -75,59 +100,13 @@ bool Levels::Load(const std::vector<CSVReader::NumberedRow>& rows, const std::st
   auto& lines = instance().lines_;
   infos.clear();
   lines.clear();
-  lastError_.clear();
-  auto fail = [&](int line, const std::string& what) {
-    lastError_ = eng::Printable(Where(source, line) + what);
-    std::cerr << lastError_ << "\n";
-    return false;
-  };
-  for (size_t r = 1; r < rows.size(); ++r) {
-    const auto& row = rows[r];
-    const auto& c = row.cells;
-    if (!c.empty() && !c.back().empty() && c.back().back() == '\r')
-      return fail(row.line, "the line ends with a carriage return: the tables use line-feed line ends");
-    if (c.size() < LEVEL_CELLS)
-      return fail(row.line, "a level row needs 6 cells separated by '|', found " +
-                                std::to_string(c.size()));
+  auto readRow = [&infos, &lines](const CSVReader::NumberedRow& row) -> std::string {
     LevelInfo info;
-    if (!CSVReader::ReadNumber(c[0], info.index))
-      return fail(row.line, "cell 0 (index) \"" + c[0] + "\" is not a number");
-    if (!c[1].empty()) {
-      std::vector<std::string> paths;
-      for (const auto& item : CSVReader::SplitList(c[1])) paths.push_back(SEGMENT_HEAD + item);
-      info.segmentPrefabs = std::move(paths);
-    }
-    if (!c[2].empty()) info.aiCarCodes = CSVReader::SplitList(c[2]);
-    if (!c[3].empty()) {
-      std::vector<int32_t> poss;
-      for (const auto& item : CSVReader::SplitList(c[3])) {
-        int32_t v = 0;
-        if (!CSVReader::ReadWholeNumber(item, v))
-          return fail(row.line, "cell 3 (aiCarPoss) item \"" + item + "\" is not a whole number");
-        if (v < 0 || v >= Levels::START_PLACES)
-          return fail(row.line, "cell 3 (aiCarPoss) item " + item + " is not a start place (0 to " +
-                                    std::to_string(Levels::START_PLACES - 1) + ")");
-        poss.push_back(v);
-      }
-      info.aiCarPoss = std::move(poss);
-    }
-    size_t codes = info.aiCarCodes ? info.aiCarCodes->size() : 0;
-    size_t poss = info.aiCarPoss ? info.aiCarPoss->size() : 0;
-    if (codes != poss)
-      return fail(row.line, "cells 2 and 3 differ in length: " + std::to_string(codes) +
-                                " car codes but " + std::to_string(poss) + " start places");
-    if (!CSVReader::ReadNumber(c[4], info.playerCarPos))
-      return fail(row.line, "cell 4 (playerCarPos) \"" + c[4] + "\" is not a number");
-    if (info.playerCarPos < 0 || info.playerCarPos >= Levels::START_PLACES)
-      return fail(row.line, "cell 4 (playerCarPos) " + c[4] + " is not a start place (0 to " +
-                                std::to_string(Levels::START_PLACES - 1) + ")");
-    if (!CSVReader::ReadNumber(c[5], info.themeIndex))
-      return fail(row.line, "cell 5 (themeIndex) \"" + c[5] + "\" is not a number");
-    if (info.themeIndex < 0 || info.themeIndex >= Levels::THEME_COUNT)
-      return fail(row.line, "cell 5 (themeIndex) " + c[5] + " is not a theme (0 to " +
-                                std::to_string(Levels::THEME_COUNT - 1) + ")");
+    std::string fault = ReadLevelRow(row.cells, info);
+    if (!fault.empty()) return fault;
     infos.push_back(std::move(info));
     lines.push_back(row.line);
-  }
-  return true;
+    return {};
+  };
+  return TableRows::Load(rows, source, "a level", LEVEL_CELLS, readRow, lastError_);
 }
