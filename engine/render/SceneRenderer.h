@@ -17,10 +17,12 @@ class Drawable;
 class SceneRenderer final {
  public:
   /// The rectangle of an output of w x h pixels that the game draws into: the whole output
-  /// unless it is wider than 9:16, then a centred portrait strip.
+  /// unless it is wider than a 3:4 tablet, then a centred portrait strip of that shape.
+  /// Phones and tablets fill their screen (the canvas widens and the race shows more road
+  /// to the sides); a landscape desktop window shows the game as a tablet would.
   static PixelRect Framing(int outputW, int outputH);
   /// Windows wider than this (width / height) are framed.
-  static constexpr float MAX_ASPECT = 9.0f / 16.0f;
+  static constexpr float MAX_ASPECT = 3.0f / 4.0f;
 
   /// Sets eng::Screen to the framing and draws the scene and the UI.
   void Draw(RenderDevice& device);

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextureCache.h"
@@ -177,11 +179,14 @@ TEST_F(SpriteTest, CameraConvertsBetweenScreenAndWorld) {
 
 TEST_F(SpriteTest, WideOutputIsFramedWithTheBackground) {
   eng::PixelRect f = eng::SceneRenderer::Framing(1600, 900);
-  EXPECT_NEAR(f.w / f.h, 9.0f / 16.0f, 0.01f);
+  EXPECT_NEAR(f.w / f.h, 3.0f / 4.0f, 0.01f);
   EXPECT_NEAR(f.x + f.w * 0.5f, 800.0f, 1.0f);
-  eng::PixelRect tall = eng::SceneRenderer::Framing(1080, 2160);
-  EXPECT_EQ(tall.w, 1080.0f);
-  EXPECT_EQ(tall.h, 2160.0f);
+  // Phones of every shape and a 3:4 tablet fill their whole screen.
+  for (auto [w, h] : {std::pair{1080, 2160}, std::pair{1080, 1920}, std::pair{1536, 2048}}) {
+    eng::PixelRect whole = eng::SceneRenderer::Framing(w, h);
+    EXPECT_EQ(whole.w, static_cast<float>(w));
+    EXPECT_EQ(whole.h, static_cast<float>(h));
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/persistence/Storage.h"
 #include "game/track/Cars.h"
 #include "game/track/Levels.h"
+#include "game/ui/framework/Localization.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/race/TopPanel.h"
 #include "game/ui/menu/DailyItem.h"
@@ -246,6 +247,25 @@ TEST_F(MenuPanels, DailyFifthDayGivesTheCarOrStarsWhenEveryCarIsOwned) {
   EXPECT_EQ(fifth->labReward->text(), "+500");
   daily->gameObject()->FindDeep("claim")->GetComponent<eng::Button>()->Click();
   EXPECT_EQ(user.keepStars, 580);
+}
+
+// List rows are made when their panel first opens, after the panel translated its labels:
+// their own captions, including parts shown only for some rows, come in the player's language.
+TEST_F(MenuPanels, ListRowCaptionsAreTranslatedOnTheFirstShow) {
+  ASSERT_TRUE(Localization::switchLang(Localization::RUSSIAN));
+  GameUser::Instance().keepPlayTims = 1;
+  Open(ui_->skinsPanel);
+  SkinsItem* inUse = Row(*ui_->skinsPanel->listView, Position("AE86"))->GetComponent<SkinsItem>();
+  ASSERT_TRUE(inUse->imgSelect->activeSelf());
+  EXPECT_EQ(inUse->imgSelect->FindDeep("txtInUse")->GetComponent<eng::Label>()->text(),
+            Localization::getLocalString("txtInUse"));
+  Open(ui_->dailyPanel);
+  DailyItem* fifth = Row(*ui_->dailyPanel->listView, 4)->GetComponent<DailyItem>();
+  ASSERT_TRUE(fifth->carGo->activeSelf());
+  const std::string newCar = fifth->carGo->FindDeep("txtNewCar")->GetComponent<eng::Label>()->text();
+  EXPECT_EQ(newCar, Localization::getLocalString("txtNewCar"));
+  EXPECT_NE(newCar, "NEW CAR");
+  Localization::switchLang(Localization::ENGLISH);
 }
 
 // ---- level list ---------------------------------------------------------------------------

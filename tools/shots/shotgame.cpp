@@ -10,7 +10,9 @@
 // Interface scenes: "panel:PANEL" is the moment the panel (its class name) has been up for a
 // second, its entry animation over; "panel:PANEL@N" waits N frames instead. --open PANEL
 // opens that panel over the menu once the menu is up, as its opener would (for the overlays
-// the game opens by its own rules: the daily reward, the rate prompt).
+// the game opens by its own rules: the daily reward, the rate prompt). --profile FILE stores
+// that profile (JSON, the stored form) in the data directory before the game starts, so a
+// picture can show a returning player's progress, history and garage.
 //
 // Exits 1 (and says so) when the moment never comes within the frame budget.
 
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +32,19 @@
 #include "engine/core/Scene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
 #include "game/GameApp.h"
 #include "game/persistence/GameUser.h"
+#include "game/persistence/Storage.h"
 #include "game/race/GameDrift.h"
 #include "game/road/LoadWidget.h"
 #include "game/track/RoadMesh.h"
 #include "game/track/SegmentWidget.h"
 #include "game/ui/framework/BasePanel.h"
 #include "game/ui/framework/UIManager.h"
+#include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86Widget.h"
 
 namespace {
@@ -71,6 +79,12 @@ BasePanel* PanelNamed(const std::string& name) {
 bool PanelUp(const std::string& name) {
   BasePanel* p = PanelNamed(name);
   return p && p->gameObject()->activeInHierarchy();
+}
+
+// The race's HUD is showing (the UI root's reference to it, whatever kind of panel it is).
+bool HudUp() {
+  const UIManager* ui = UIManager::selfInstance;
+  return ui && ui->gamePanel && ui->gamePanel->gameObject()->activeInHierarchy();
 }
 
 // How much a road piece narrows along its length (0 for an even piece).
@@ -113,7 +127,7 @@ class Moment {
     }
     if (scene_ == "countdown") {
       GameDrift* r = GameDrift::main;
-      return Settled(PanelUp("GamePanel") && r && r->status == GameDrift::NONE, 45);
+      return Settled(HudUp() && r && r->status == GameDrift::NONE, 20);  // headless counts 0.5 s
     }
     GameDrift* race = GameDrift::main;
     AE86Widget* car = race ? race->mAE86 : nullptr;
@@ -162,15 +176,33 @@ int Fail(const char* message, const std::string& detail) {
   return 1;
 }
 
+// Stores the profile read from `file` in `dataDir` as the game stores its own, so start-up
+// finds a returning player. Empty on success, else what is wrong.
+std::string StoreProfile(const std::string& file, const std::string& dataDir) {
+  if (dataDir.empty()) return "--profile needs --data-dir (it would overwrite the player's own profile)";
+  std::string error;
+  std::optional<std::string> text = eng::Files::ReadText(file, &error);
+  if (!text) return file + ": " + error;
+  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+  if (!json.is_object()) return file + ": is not a JSON object";
+  eng::Paths::SetDataDir(dataDir);
+  eng::Prefs::Reload();
+  Storage::Init();
+  GameUser::SetInstance(GameUser::FromJson(json));
+  const bool saved = GameUser::Save();
+  GameUser::SetInstance(GameUser{});
+  return saved ? "" : dataDir + ": the profile could not be stored";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene, out, open;
+  std::string scene, out, open, profile;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--scene" || a == "--out" || a == "--open") && i + 1 < argc) {
-      (a == "--scene" ? scene : a == "--out" ? out : open) = argv[++i];
+    if ((a == "--scene" || a == "--out" || a == "--open" || a == "--profile") && i + 1 < argc) {
+      (a == "--scene" ? scene : a == "--out" ? out : a == "--open" ? open : profile) = argv[++i];
     } else {
       rest.push_back(a);
     }
@@ -192,6 +224,10 @@ int main(int argc, char** argv) {
   config.screenshot.clear();  // the picture is taken here, at the scene's moment
   const long budget = config.frames > 0 ? config.frames : 6000;
   config.frames = -1;
+
+  if (!profile.empty()) {
+    if (std::string error = StoreProfile(profile, config.dataDir); !error.empty()) return Fail("", error);
+  }
 
   eng::Application app(config);
   if (!app.Init(eng::CreateBackend(config))) return 1;

@@ -4,8 +4,9 @@
 # docs/screenshots/ui/<screen>_<shape>_<lang>.png. Screens are reached as a player reaches
 # them: --input scripts press the buttons; race moments are caught by shotgame, which
 # watches the race (and the panels) instead of counting frames.
-#   tools/shots/ui_shots.sh SHOTGAME [OUT_DIR] [SCREEN...]
+#   tools/shots/ui_shots.sh SHOTGAME [OUT_DIR] [SCREEN...]      (UI_SHOTS_JOBS=N at a time, 4)
 # or through the build: cmake --build <dir> --target ui_shots
+# A screen whose moment never comes (a panel the game does not have) fails and is named.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -21,21 +22,28 @@ trap 'rm -rf "$work"' EXIT
 
 shapes=("tall|540x1170" "phone|540x960" "tablet|720x960")
 langs=("en|en_US" "ja|ja_JP" "ru|ru_RU")
+jobs="${UI_SHOTS_JOBS:-4}"
+# The pictures show a returning player (levels passed, runs in the history, cars in the
+# garage, stars to spend): the profile is stored in each run's fresh data directory.
+profile="$here/returning_player.json"
 
 # name | shotgame scene | game options | input script ("FRAME ACTION [ARGS]" lines, ";" between)
-# The menu needs a moment to come in; buttons are pressed from frame 90 on.
+# A new day opens the daily reward over the menu at its first entry; the player claims it
+# (frame 90) before going anywhere else. Menu buttons are pressed from frame 200 on. The
+# player's last mode is LEVEL; the run history is the ENDLESS mode's, so it switches first.
+claim="90 click OnClaim"
 screens=(
-  "menu|panel:MenuPanel||"
-  "levels|panel:LevelPanel||90 click OnLevels"
-  "garage|panel:SkinsPanel||90 click OnCars"
-  "daily|panel:DailyPanel|--open DailyPanel|"
-  "history|panel:HistoryPanel||90 click OnRecords"
-  "settings|panel:SettingPanel||90 click OnSettings"
-  "howtoplay|panel:HowToPlayPanel||90 click OnHowToPlay"
-  "hud_countdown|countdown||90 click OnStartGame"
-  "hud_drift|drift|--autoplay|90 click OnStartGame"
-  "pause|panel:PausePanel||90 click OnStartGame;400 click OnPause"
-  "rate|panel:RatePanel|--open RatePanel|"
+  "menu|panel:MenuPanel@260||$claim"
+  "daily|panel:DailyPanel||"
+  "levels|panel:LevelPanel||$claim;200 click OnLevels"
+  "garage|panel:SkinsPanel||$claim;200 click OnCars"
+  "history|panel:HistoryPanel||$claim;200 click OnSwitchMode;260 click OnRecords"
+  "settings|panel:SettingPanel||$claim;200 click OnSettings"
+  "howtoplay|panel:HowToPlayPanel||$claim;200 click OnHowToPlay"
+  "hud_countdown|countdown||$claim;200 click OnStartGame"
+  "hud_drift|drift|--autoplay|$claim;200 click OnStartGame"
+  "pause|panel:PausePanel||$claim;200 click OnStartGame;520 click OnPause"
+  "rate|panel:RatePanel|--open RatePanel|$claim"
   "level_result|panel:LevelPassPanel|--mode level --level 0 --autoplay|"
   "level_revive|panel:LevelPassPanel|--mode level --level 0|"
   "endless_record|panel:EndlessPassPanel|--mode endless --seed 7|"
@@ -48,30 +56,41 @@ wanted() {
   return 1
 }
 
+# One picture: screen, shape and language; its log is kept beside the work directory.
+shoot() {
+  local name="$1" scene="$2" opts="$3" size="$4" code="$5" png="$6" run="$7"
+  local input=()
+  [ -f "$work/$name.input" ] && input=(--input "$work/$name.input")
+  mkdir -p "$work/$run"
+  # shellcheck disable=SC2086  # the options are separate words
+  if ! "$shotgame" --scene "$scene" --out "$png" --headless --frames 4000 --seed 3 \
+        --window "$size" --lang "$code" --data-dir "$work/$run" --profile "$profile" \
+        "${input[@]}" $opts >"$work/$run.log" 2>&1; then
+    { echo "ui_shots: $run failed:"; tail -5 "$work/$run.log"; } >&2
+    return 1
+  fi
+}
+
+pids=()
 failed=0
+reap() {  # waits for the oldest picture in flight
+  wait "${pids[0]}" || failed=1
+  pids=("${pids[@]:1}")
+}
 for entry in "${screens[@]}"; do
   IFS='|' read -r name scene opts script <<<"$entry"
   wanted "$name" || continue
-  input=()
-  if [ -n "$script" ]; then
-    tr ';' '\n' <<<"$script" >"$work/$name.input"
-    input=(--input "$work/$name.input")
-  fi
+  [ -n "$script" ] && tr ';' '\n' <<<"$script" >"$work/$name.input"
   for shape in "${shapes[@]}"; do
     IFS='|' read -r sname size <<<"$shape"
     for lang in "${langs[@]}"; do
       IFS='|' read -r lname code <<<"$lang"
-      run="$name-$sname-$lname"
-      mkdir -p "$work/$run"
-      # shellcheck disable=SC2086  # the options are separate words
-      if ! "$shotgame" --scene "$scene" --out "$out/${name}_${sname}_${lname}.png" --headless --frames 4000 \
-            --seed 3 --window "$size" --lang "$code" --data-dir "$work/$run" "${input[@]}" $opts \
-            >"$work/$run.log" 2>&1; then
-        echo "ui_shots: $run failed:" >&2
-        tail -5 "$work/$run.log" >&2
-        failed=1
-      fi
+      shoot "$name" "$scene" "$opts" "$size" "$code" "$out/${name}_${sname}_${lname}.png" \
+        "$name-$sname-$lname" &
+      pids+=("$!")
+      [ ${#pids[@]} -ge "$jobs" ] && reap
     done
   done
 done
+while [ ${#pids[@]} -gt 0 ]; do reap; done
 exit "$failed"

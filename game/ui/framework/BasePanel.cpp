@@ -98,6 +98,17 @@ void BasePanel::LocalizationLabel() {
   }
 }
 
+void BasePanel::LocalizeBelow(eng::GameObject* root) {
+  if (!root) return;
+  std::vector<eng::Label*> labels;
+  root->GetComponentsInChildren<eng::Label>(labels, true);
+  for (eng::Label* label : labels) {
+    std::string text = Localization::getLocalString(label->gameObject()->name(), label->text());
+    BreakLines(text);
+    label->SetText(text);
+  }
+}
+
 void BasePanel::NextPanel(eng::GameObject* next) {
   // A panel that has already left (an instant switch earlier in this frame cleared its
   // guard as it hid) cannot leave again.

@@ -80,6 +80,9 @@ class BasePanel : public eng::Component, public eng::AnimationEventReceiver, pub
   void PlaySwitchAnim(int32_t value);
   /// Translates every active label at or below the panel, keyed by its object's name.
   void LocalizationLabel();
+  /// Translates every label at or below `root`, shown or not: for pieces a panel makes after
+  /// its own translation ran (list rows), whose optional parts are switched on later.
+  static void LocalizeBelow(eng::GameObject* root);
   void NextPanel(eng::GameObject* nextGO);
   void NextFunction(Function nextFunction);
   void NextScene(std::string nextScene);

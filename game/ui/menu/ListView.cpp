@@ -10,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "game/ui/framework/BasePanel.h"
 
 ZORVAN_COMPONENT(ListView);
 
@@ -64,6 +65,9 @@ bool ListView::Init(int32_t startIndex, int32_t dataNum, OnItemShow show) {
     if (!row) break;
     childs.push_back(row->GetComponent<eng::RectTransform>());
   }
+  // Rows are made after their panel translated its labels; their captions ("IN USE",
+  // "NEW CAR") are translated here once, the parts shown later included.
+  for (eng::RectTransform* r : childs) BasePanel::LocalizeBelow(r->gameObject());
   for (eng::RectTransform* r : childs) r->gameObject()->SetName("");
   ResetNum(dataNum);
   ScrollTo(window().OffsetFor(startIndex));
