@@ -99,7 +99,6 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
     GameDrift::seedOverride = *c.seed;
   }
 
-  scene.CreateObject("GamePanel")->AddComponent<GamePanel>();
   scene.CreateObject("DesktopControls")->AddComponent<DesktopControls>();
   // The driver's finger goes down before the race driver reads the touches of the frame.
   if (options.autoplay) scene.CreateObject("AutoDriver")->AddComponent<AutoDriver>();

@@ -1,5 +1,5 @@
-// Pausing a race of the real program through --input scripts: the back key and the window
-// losing its focus open the pause panel and the race stands still; the panel's resume
+// Pausing a race of the real program through --input scripts: the HUD's pause button, the
+// back key and the window losing its focus open the pause panel and the race stands still; the panel's resume
 // counts the race back in and it runs on.
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ PauseRun RunRace(const std::string& script, int frames) {
 
 TEST(RacePause, BackKeyOrLostFocusStopsTheRaceBehindThePausePanel) {
   // The same race paused at frame 400 and looked at 200 and 600 frames later.
-  for (const char* pause : {"400 key back\n", "400 focus lost\n404 focus gained\n"}) {
+  for (const char* pause : {"400 key back\n", "400 focus lost\n404 focus gained\n", "400 click OnPause\n"}) {
     PauseRun soon = RunRace(pause, 600), late = RunRace(pause, 1000);
     ASSERT_EQ(soon.exitCode, 0) << soon.output;
     ASSERT_EQ(late.exitCode, 0) << late.output;

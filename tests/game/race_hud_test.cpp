@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/app/AppConfig.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
 #include "game/persistence/GameUser.h"
@@ -62,7 +67,7 @@ TEST(RaceHud, BackKeyAndFocusLossPauseARunningRaceOnly) {
   ASSERT_NE(PauseUp(), nullptr);
   h.Frames(2);
   // During the start countdown neither pauses.
-  ASSERT_TRUE(hud->cuntDown);
+  ASSERT_TRUE(hud->cuntDown->activeSelf());
   PressBack(h);
   eng::SetApplicationPaused(true);
   h.Frames(1);
@@ -152,6 +157,75 @@ TEST(RaceHud, ThePausePanelLeadsToTheMenuAndToItsOverlaysAndBack) {
   EXPECT_EQ(race->status, GameDrift::NONE);
 }
 
+TEST(RaceHud, SettingsOverARunningRaceHoldItAndCountItBackIn) {
+  RaceHarness h(Level0(), Seed5());
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  UIManager* ui = UIManager::selfInstance;
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  h.Frames(30);
+  hud->OnSetting();
+  ASSERT_TRUE(ui->settingPanel->gameObject()->activeInHierarchy());
+  EXPECT_EQ(race->status, GameDrift::STOP);
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  float at = Progress(race);
+  h.Frames(60);
+  EXPECT_EQ(Progress(race), at) << "the race stands behind the settings";
+  hud->OnPause();
+  EXPECT_FALSE(PauseUp()->gameObject()->activeInHierarchy()) << "no pause over the settings";
+  // Closing them returns to the HUD, which counts the race back in.
+  PressBack(h);
+  ASSERT_TRUE(h.Until([&] { return !ui->settingPanel->gameObject()->activeInHierarchy(); }, MINUTE));
+  EXPECT_TRUE(hud->cuntDown->activeSelf());
+  EXPECT_EQ(race->status, GameDrift::STOP);
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  h.Frames(30);
+  EXPECT_GT(Progress(race), at);
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
+// What the HUD's template shows follows the race: the bar only in LEVEL mode with the level
+// numbers at its ends ("MAX" on the last level), a marker per other car and no more, the
+// score and the speed level on their labels.
+TEST(RaceHud, TheTemplateShowsTheRaceItIsOn) {
+  struct Case {
+    const char* mode;
+    int level;
+    const char* start;
+    const char* end;
+  };
+  for (const Case& c : {Case{"level", 29, "30", "MAX"}, Case{"level", 4, "5", "6"}, Case{"endless", 0, "", ""}}) {
+    GameOptions g;
+    g.mode = c.mode;
+    g.level = c.level;
+    RaceHarness h(g, Seed5());
+    ASSERT_TRUE(h.ok());
+    GameUser::Instance().guideStep = 2;
+    GameDrift* race = h.race();
+    GamePanel* hud = Hud();
+    ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE)) << c.mode;
+    h.Frames(10);
+    const bool level = std::string(c.mode) == "level";
+    EXPECT_EQ(hud->goProgress->activeInHierarchy(), level) << c.mode;
+    EXPECT_EQ(hud->labLv->text(), "S1");
+    ASSERT_LT(hud->nowScore, 1000);
+    EXPECT_EQ(hud->labScore->text(), std::to_string(hud->nowScore));
+    hud->AddScore(1233);
+    h.Frames(1);
+    EXPECT_EQ(hud->labScore->text().find(','), hud->labScore->text().size() - 4) << hud->labScore->text();
+    if (!level) continue;
+    EXPECT_EQ(hud->labStart->text(), c.start);
+    EXPECT_EQ(hud->labEnd->text(), c.end);
+    size_t others = race->allAE86s.size() - 1;
+    ASSERT_LT(others, hud->otherFlags.size());
+    for (size_t i = 0; i < hud->otherFlags.size(); ++i)
+      EXPECT_EQ(hud->otherFlags[i]->gameObject()->activeSelf(), i < others) << c.level << " marker " << i;
+    EXPECT_GT(hud->SelfProgress(), 0.0f);
+  }
+}
+
 TEST(RaceHud, PauseDuringATutorialPromptReturnsToThePrompt) {
   GameUser::SetInstance(GameUser{});  // a fresh profile: the tutorial is on
   RaceHarness h(Level0(), Seed5());
@@ -185,17 +259,17 @@ TEST(RaceHud, ARunEndsOnceAndItsPopUpsEndWithIt) {
 
   hud->UpdateSpeedLevel(3);
   h.Frames(12);
-  EXPECT_EQ(hud->encourageState, GamePanel::ENCOURAGE_LONG_ANIM);
+  EXPECT_EQ(hud->EncourageState(), GamePanel::ENCOURAGE_LONG_ANIM);
   // A wreck in the finish slow motion, then the slow motion's own end: still a crash.
   race->GameFinish(false);
   race->GameFinish(true);
   EXPECT_FALSE(hud->isSuccessful);
   EXPECT_FALSE(race->runSucceeded);
-  EXPECT_EQ(hud->encourageState, 0);
+  EXPECT_EQ(hud->EncourageState(), 0);
   hud->UpdateSpeedLevel(4);
   h.Frames(12);
-  EXPECT_EQ(hud->encourageState, 0);
-  EXPECT_EQ(hud->labLv, "S4");
+  EXPECT_EQ(hud->EncourageState(), 0);
+  EXPECT_EQ(hud->labLv->text(), "S4");
 
   // A revive starts a new run, which can end again.
   hud->OnRevive();
@@ -213,14 +287,14 @@ TEST(RaceHud, TheProgressBarFillsUpToTheFinishLine) {
   GamePanel* hud = Hud();
   float before = 0.0f;
   ASSERT_TRUE(h.Until([&] {
-    if (!hud->celebrateGo->activeSelf()) before = hud->selfProgress;
+    if (!hud->celebrateGo->activeSelf()) before = hud->SelfProgress();
     return race->runEnded;
   }, 3 * MINUTE));
   ASSERT_TRUE(race->runSucceeded);
   // The last frame before the line shows the bar all but full, and the line fills it.
   EXPECT_GT(before, 0.97f);
   EXPECT_LT(before, 1.0f);
-  EXPECT_EQ(hud->selfProgress, 1.0f);
+  EXPECT_EQ(hud->SelfProgress(), 1.0f);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Label.h"
 #include "game/camera/DirectorWidget.h"
 #include "game/effects/EffectWidget.h"
 #include "game/effects/TrailWidget.h"
@@ -47,7 +48,10 @@ class CarTest : public ::testing::Test {
     user.guideStep = 2;  // tutorial done
     GameUser::SetInstance(user);
     RaceSfx::ClearLog();
-    hud = eng::Scene::Current().CreateObject("hud")->AddComponent<GamePanel>();
+    // The HUD from its template, as the game loads it (without the rest of the interface).
+    eng::GameObject* hudGo = eng::Resources::Instantiate("prefabs/ui/GamePanel");
+    ASSERT_NE(hudGo, nullptr) << eng::Resources::LastError();
+    hud = hudGo->GetComponent<GamePanel>();
     // The driver is active (cars, trails and smoke live under it); with no segment
     // container in this scene it caches no segments.
     race = eng::Scene::Current().CreateObject("GameDrift")->AddComponent<GameDrift>();
@@ -319,7 +323,7 @@ TEST_F(CarTest, SpeedLevelsCapAtTen) {
   EXPECT_FLOAT_EQ(me->mLevelMaxSpeed, 4.0f * 1.5f);
   EXPECT_FLOAT_EQ(ai->mLevelMaxSpeed, 4.0f * 1.25f);
   EXPECT_EQ(RaceSfx::Count("speedUp"), 12);
-  EXPECT_EQ(hud->labLv, "S11");
+  EXPECT_EQ(hud->labLv->text(), "S11");
 }
 
 TEST_F(CarTest, PickupsTakenOncePerCarStarsByThePlayerOnly) {

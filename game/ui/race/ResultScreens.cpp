@@ -3,9 +3,13 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/effects/FlyStar.h"
 #include "game/race/GameDrift.h"
 #include "game/ui/framework/BasePanel.h"
+#include "game/ui/framework/TextFormat.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/race/EndlessPassPanel.h"
 #include "game/ui/race/GamePanel.h"
@@ -63,8 +67,18 @@ void ResultScreens::Leave(BasePanel& from) {
 }
 
 void ResultScreens::FlyStars(int32_t gold, eng::Label* label) {
+  if (label) label->SetText("+" + TextFormat::N0(gold));
+  // The reward flies from where the screen shows it to the star bar, which counts each
+  // star in as it lands (the balance is already saved).
+  eng::Vec2 from = eng::Canvas::Size() * 0.5f;
+  if (eng::RectTransform* rt = label ? label->GetComponent<eng::RectTransform>() : nullptr) {
+    eng::UiRect r = rt->canvasRect();
+    from = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  }
+  const eng::Vec2 at = FlyStar::CanvasToAnchored(from);
+  FlyStar::CreateFlyStars({at.x - STARS_AREA_W * 0.5f, at.y - STARS_AREA_H * 0.5f, STARS_AREA_W, STARS_AREA_H},
+                          STARS_MAX_DELAY, gold);
   if (UIManager* ui = UIManager::selfInstance; ui && ui->topPanel) ui->topPanel->UpdateStars();
-  if (label) label->SetText("+" + std::to_string(gold));
 }
 
 bool ResultScreens::RateShown() {

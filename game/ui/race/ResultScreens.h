@@ -21,7 +21,10 @@ class ResultScreens final {
   static void Revive(BasePanel& from);
   /// Leaving a result screen: to the menu, or straight into the next race.
   static void Leave(BasePanel& from);
-  /// A paid reward: the star bar counts to the new balance and `label` shows "+gold".
+  /// Where a reward's stars are born around its label, canvas units, and their most delay.
+  static constexpr float STARS_AREA_W = 160.0f, STARS_AREA_H = 100.0f, STARS_MAX_DELAY = 0.5f;
+  /// A paid reward: `label` shows "+gold" and the stars fly from it to the star bar, whose
+  /// count rises as they land.
   static void FlyStars(int32_t gold, eng::Label* label);
   static bool RateShown();
   static void ShowRate();
