@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
@@ -17,18 +18,13 @@ class Host : public Component {};
 class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Time::Reset();
+    ResetEngineState();
     Time::SetFixedStep(0.1f);
     Time::SetTimeScale(1.0f);
     host = Scene::Current().CreateObject("host")->AddComponent<Host>();
   }
   void TearDown() override {
-    Time::SetTimeScale(1.0f);
-    Time::SetFixedStep(0.0f);
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
+    ResetEngineState();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) StepEngineFrame(0.1f);

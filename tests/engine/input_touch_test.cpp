@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
@@ -182,9 +183,7 @@ class TouchProbe : public Component {
 };
 
 TEST_F(InputTest, InjectedEventsReachTheNextFramesUpdate) {
-  Scene::Current().Clear();
-  RoutineScheduler::Instance().Clear();
-  Time::Reset();
+  ResetEngineState();
   auto* probe = Scene::Current().CreateObject("probe")->AddComponent<TouchProbe>();
   StepEngineFrame(1.0f / 60.0f);
   Input::InjectTouch(9, Began, {1, 2});

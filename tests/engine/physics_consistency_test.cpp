@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
@@ -72,10 +73,7 @@ bool Overlap(const Box& a, const Box& b, float margin) {
 }
 
 TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
-  Scene::Current().Clear();
-  RoutineScheduler::Instance().Clear();
-  Physics::Reset();
-  Time::Reset();
+  ResetEngineState();
   std::vector<std::string> faults;
   Lcg rng{12345};
 
@@ -150,8 +148,7 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
   }
   EXPECT_GT(checked, 30000);
   EXPECT_GT(overlaps, 1000);
-  Scene::Current().Clear();
-  Physics::Reset();
+  ResetEngineState();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
@@ -31,17 +32,13 @@ class Events : public Component {
 class PhysicsSweepTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Physics::Reset();
-    Time::Reset();
+    ResetEngineState();
     // A thin wall: a vertical edge at x = 0 from y = -20 to 20.
     GameObject* wall = Scene::Current().CreateObject("wall");
     wall->AddComponent<EdgeCollider2D>()->SetPoints({{0, -20}, {0, 20}});
   }
   void TearDown() override {
-    Scene::Current().Clear();
-    Physics::Reset();
+    ResetEngineState();
     Physics::SetTeleportDistance(Physics::DEFAULT_TELEPORT_DISTANCE);
   }
   Events* Mover(Vec2 pos, bool circle) {

@@ -19,6 +19,7 @@
 #include "engine/resources/Fields.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
@@ -43,14 +44,10 @@ class Recorder : public Component {
 class PhysicsTriggerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Physics::Reset();
-    Time::Reset();
+    ResetEngineState();
   }
   void TearDown() override {
-    Scene::Current().Clear();
-    Physics::Reset();
+    ResetEngineState();
   }
 
   GameObject* Obj(const std::string& name, Vec2 pos, GameObject* parent = nullptr) {

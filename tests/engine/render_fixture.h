@@ -21,6 +21,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
+#include "tests/support/SceneReset.h"
 
 namespace render_test {
 
@@ -41,9 +42,7 @@ class RenderFixture : public ::testing::Test {
   static constexpr float PPU = 20.0f;
 
   void SetUp() override {
-    eng::Scene::Current().Clear();
-    eng::RoutineScheduler::Instance().Clear();
-    eng::Time::Reset();
+    ResetEngineState();
     oldRoots_ = eng::Resources::Roots();
     dir_ = std::filesystem::temp_directory_path() /
            ("zorvan_render_" + std::to_string(::getpid()) + "_" +
@@ -64,7 +63,7 @@ class RenderFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    eng::Scene::Current().Clear();
+    ResetEngineState();
     backend_.reset();
     eng::Resources::SetRoots(oldRoots_);
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -43,10 +44,10 @@ class TemplateTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("zorvan_tmpl_" + std::to_string(::getpid()));
     fs::create_directories(dir / "prefabs");
     Resources::SetRoots({dir.string()});
-    Scene::Current().Clear();
+    ResetEngineState();
   }
   void TearDown() override {
-    Scene::Current().Clear();
+    ResetEngineState();
     Resources::SetRoots({ZORVAN_ASSET_DIR, ZORVAN_GEN_ASSET_DIR});
     fs::remove_all(dir);
   }

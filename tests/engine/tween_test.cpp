@@ -11,6 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
@@ -51,16 +52,11 @@ TEST(EaseTest, EndpointsAndShapes) {
 class TweenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Tweens::Reset();
-    Time::Reset();
+    ResetEngineState();
     obj = Scene::Current().CreateObject("obj");
   }
   void TearDown() override {
-    Tweens::Reset();
-    Scene::Current().Clear();
-    Time::SetTimeScale(1.0f);
+    ResetEngineState();
   }
   GameObject* obj = nullptr;
 };

@@ -21,36 +21,25 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
+constexpr float STEP = UI_TEST_STEP;
 
 class UiToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Time::Reset();
-    Time::SetFixedStep(STEP);
-    Time::SetTimeScale(1.0f);
-    // Exactly the design aspect: the canvas is 720 x 1285.7 units, 0.7778 px per unit.
-    Screen::SetSize(560, 1000);
-    Input::Reset();
-    Input::SetScreenSize(560, 1000);
+    ResetEngineState();
+    UseUiTestScreen();
     root = Scene::Current().CreateObject("Canvas");
     canvas = root->AddComponent<Canvas>();
     Scene::Current().CreateObject("EventSystem")->AddComponent<EventSystem>();
   }
   void TearDown() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Input::Reset();
-    Input::SetPointerOverUI(nullptr);
-    Time::SetFixedStep(0.0f);
-    Screen::SetSize(720, 1280);
+    ResetEngineState();
   }
 
   RectTransform* El(GameObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size,

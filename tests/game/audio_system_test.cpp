@@ -20,6 +20,7 @@
 #include "engine/time/Time.h"
 #include "game/audio/AudioSystem.h"
 #include "game/persistence/Storage.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ class AudioSystemTest : public ::testing::Test {
     std::ofstream(fs::path(dir_) / "res/music/readme.txt") << "not a sound";
     oldRoots_ = eng::Resources::Roots();
     eng::Resources::SetRoots({dir_ + "/res"});
-    eng::Scene::Current().Clear();
-    Time::Reset();
+    ResetEngineState();
     Time::SetFixedStep(0.05f);
     eng::Audio::Init(true);
     AudioSystem::lastPlayTime = 0.0;
@@ -72,11 +72,8 @@ class AudioSystemTest : public ::testing::Test {
     Frames(4);  // 0.2 s in: clear of the throttle's starting value
   }
   void TearDown() override {
-    eng::Scene::Current().Clear();
+    ResetEngineState();
     eng::Audio::Shutdown();
-    Time::SetFixedStep(0.0f);
-    Time::SetTimeScale(1.0f);
-    Time::Reset();
     eng::Resources::SetRoots(oldRoots_);
     eng::Paths::SetDataDir("");
     eng::Prefs::Reload();

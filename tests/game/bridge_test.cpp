@@ -23,6 +23,7 @@
 #include "game/bridge/HostPlugin.h"
 #include "game/bridge/PellixAdsInstance.h"
 #include "game/bridge/PellixNativeInstance.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -86,9 +87,7 @@ class BridgeTest : public ::testing::Test {
   }
   std::string dir_;
   static void Reset() {
-    eng::Scene::Current().Clear();
-    eng::RoutineScheduler::Instance().Clear();
-    eng::Time::Reset();
+    ResetEngineState();
   }
   template <class T>
   static T* Spawn(const char* name) {

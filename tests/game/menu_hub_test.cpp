@@ -28,6 +28,7 @@
 #include "game/ui/menu/LocalNotice.h"
 #include "game/ui/menu/MenuRules.h"
 #include "game/ui/menu/ShareFiles.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class MenuRulesTest : public ::testing::Test {
     HostPlugin::Install(nullptr);
     Platform::SetOverride(std::nullopt);
     eng::Clock::ClearFixed();
-    eng::Scene::Current().Clear();
+    ResetEngineState();
     eng::ScreenCapture::TakePending();
     ShareFiles::keptDirectory.clear();
     Localization::getInstance().langData.clear();

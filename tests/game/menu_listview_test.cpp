@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "game/ui/menu/ListView.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class ListViewTest : public ::testing::Test {
     eng::Resources::ClearCache();
   }
   void TearDown() override {
-    eng::Scene::Current().Clear();
+    ResetEngineState();
     eng::Resources::SetRoots(oldRoots_);
     eng::Resources::ClearCache();
     std::filesystem::remove_all(dir_);

@@ -14,6 +14,7 @@
 #include "game/input/TouchBase.h"
 #include "game/race/GameDrift.h"
 #include "game/vehicles/AE86Widget.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ constexpr float DT = 1.0f / 60.0f;
 class DirectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Scene::Current().Clear();
-    eng::RoutineScheduler::Instance().Clear();
-    eng::Time::Reset();
+    ResetEngineState();
     eng::GameObject* d = eng::Scene::Current().CreateObject("GameDrift");
     d->SetActive(false);
     race = d->AddComponent<GameDrift>();
@@ -41,8 +40,7 @@ class DirectorTest : public ::testing::Test {
     g->SetActive(true);
   }
   void TearDown() override {
-    eng::Scene::Current().Clear();
-    GameDrift::main = nullptr;
+    ResetEngineState();
   }
   void Step(int n) {
     for (int i = 0; i < n; ++i) race->onInvokeUnscaleUpdate.Invoke(DT);
@@ -102,15 +100,12 @@ TEST_F(DirectorTest, ThemesCycleAndFadeOverTwoSeconds) {
 class TouchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Scene::Current().Clear();
-    eng::Input::Reset();
+    ResetEngineState();
     touch = eng::Scene::Current().CreateObject("touch")->AddComponent<TouchBase>();
     touch->RegistTouchFunc([this](int, TouchBase::TouchBaseType t, eng::Vec3) { got.push_back(t); });
   }
   void TearDown() override {
-    eng::Input::SetPointerOverUI(nullptr);
-    eng::Input::Reset();
-    eng::Scene::Current().Clear();
+    ResetEngineState();
   }
   // As in the frame loop: input is aged (and injected events arrive), then read.
   void Frame() {

@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "game/race/GameDrift.h"
 #include "game/race/Widget.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ class Probe final : public Widget {
 class DispatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Scene::Current().Clear();
-    eng::RoutineScheduler::Instance().Clear();
-    eng::Time::Reset();
+    ResetEngineState();
     eng::Time::SetFixedStep(1.0f / 60.0f);
     g_calls.clear();
     // The driver stays inactive (no segment cache needed); the objects reach it via main.
@@ -59,10 +58,7 @@ class DispatchTest : public ::testing::Test {
     GameDrift::main = driver;
   }
   void TearDown() override {
-    eng::Scene::Current().Clear();
-    eng::RoutineScheduler::Instance().Clear();
-    eng::Time::Reset();
-    GameDrift::main = nullptr;
+    ResetEngineState();
   }
   Probe* MakeProbe(const std::string& tag, bool active = true) {
     eng::GameObject* g = eng::Scene::Current().CreateObject(tag);

@@ -23,6 +23,7 @@
 #include "game/race/InitScript.h"
 #include "game/track/Levels.h"
 #include "game/ui/race/RaceResult.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class RaceResultTest : public ::testing::Test {
     eng::Clock::SetFixed(1772719620.0, 0);
   }
   void TearDown() override {
-    eng::Scene::Current().Clear();
+    ResetEngineState();
     HostPlugin::Install(nullptr);
     eng::Clock::ClearFixed();
     InitScript::isLoginGameCenter = false;

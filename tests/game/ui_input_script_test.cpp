@@ -22,12 +22,13 @@
 #include "engine/ui/ScrollView.h"
 #include "game/ui/framework/BasePanel.h"
 #include "game/ui/framework/KeyBoardListener.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr float STEP = 1.0f / 60.0f;
+constexpr float STEP = UI_TEST_STEP;
 
 TEST(InputScriptGrammar, ReadsEveryActionAndNamesTheLineOfAFault) {
   std::vector<InputEvent> ev;
@@ -91,13 +92,8 @@ class ScriptPanel final : public BasePanel {
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Time::Reset();
-    Time::SetFixedStep(STEP);
-    Screen::SetSize(560, 1000);
-    Input::Reset();
-    Input::SetScreenSize(560, 1000);
+    ResetEngineState();
+    UseUiTestScreen();
     InputScript::ResetErrors();
     Scene& s = Scene::Current();
     s.CreateObject("KeyBoardListener")->AddComponent<KeyBoardListener>();
@@ -124,12 +120,7 @@ class ScriptTest : public ::testing::Test {
     p->SetActive(true);
   }
   void TearDown() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Input::Reset();
-    Input::SetPointerOverUI(nullptr);
-    Time::SetFixedStep(0.0f);
-    Screen::SetSize(720, 1280);
+    ResetEngineState();
     InputScript::ResetErrors();
   }
   Button* AddButton(GameObject* parent, const char* name, const char* handler, int index, Vec2 pos, Vec2 size) {

@@ -22,6 +22,7 @@
 #include "game/ui/framework/KeyBoardListener.h"
 #include "game/ui/framework/Localization.h"
 #include "game/ui/framework/UIManager.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
@@ -65,12 +66,8 @@ void AddSwitchAnimation(GameObject* g) {
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Time::Reset();
+    ResetEngineState();
     Time::SetFixedStep(STEP);
-    Time::SetTimeScale(1.0f);
-    Input::Reset();
     // A UI root that holds references only: its start-up never runs here.
     GameObject* rootObj = Scene::Current().CreateObject("UIRoot");
     rootObj->SetActive(false);
@@ -86,11 +83,7 @@ class PanelTest : public ::testing::Test {
   void TearDown() override {
     Localization::getInstance().langData = saved_;
     UIManager::selfInstance = nullptr;
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
-    Time::SetTimeScale(1.0f);
-    Time::SetFixedStep(0.0f);
-    Input::Reset();
+    ResetEngineState();
   }
 
   TestPanel* Panel(const char* name, bool animated, bool active) {

@@ -23,6 +23,7 @@
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/race/TopPanel.h"
 #include "tests/engine/render_fixture.h"
+#include "tests/support/SceneReset.h"
 
 using namespace eng;
 
@@ -62,8 +63,7 @@ struct Bar {
 class TopBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
+    ResetEngineState();
     Tweens::StopAll();
     Time::Reset();
     Time::SetFixedStep(STEP);
@@ -75,8 +75,7 @@ class TopBarTest : public ::testing::Test {
   void TearDown() override {
     bar.TearDown();
     GameUser::Instance().keepStars = savedStars_;
-    Scene::Current().Clear();
-    RoutineScheduler::Instance().Clear();
+    ResetEngineState();
     Tweens::StopAll();
     Time::SetFixedStep(0.0f);
   }

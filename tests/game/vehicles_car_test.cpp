@@ -33,6 +33,7 @@
 #include "game/vehicles/LineWidget.h"
 #include "game/vehicles/PropsWidget.h"
 #include "game/vehicles/TowingWidget.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -78,14 +79,9 @@ class CarTest : public ::testing::Test {
   }
   void TearDown() override {
     Reset();
-    GameDrift::main = nullptr;
   }
   static void Reset() {
-    eng::Scene::Current().Clear();
-    eng::RoutineScheduler::Instance().Clear();
-    eng::Tweens::Reset();
-    eng::Physics::Reset();
-    eng::Time::Reset();
+    ResetEngineState();
   }
   LoadWidget* Piece(const char* name, eng::Vec3 pos, float rot, bool straight) {
     eng::GameObject* g = eng::Scene::Current().CreateObject(name, road);

@@ -16,6 +16,7 @@
 #include "game/utils/utils.h"
 #include "game/vehicles/AngleFollow.h"
 #include "game/vehicles/TowingWidget.h"
+#include "tests/support/SceneReset.h"
 
 namespace {
 
@@ -86,9 +87,7 @@ TEST(AngleFollowStep, TakesTheShortWayAndNeverOvershoots) {
 class PieceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng::Scene::Current().Clear();
-    eng::RoutineScheduler::Instance().Clear();
-    eng::Time::Reset();
+    ResetEngineState();
   }
   void TearDown() override { SetUp(); }
   LoadWidget* Straight(float rot, eng::Vec3 pos, float len) {

@@ -1,7 +1,5 @@
 #include "tests/support/RaceHarness.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,52 +7,31 @@
 #include "engine/app/Application.h"
 #include "engine/app/RunReport.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Physics.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Paths.h"
-#include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tween.h"
 #include "game/GameApp.h"
 #include "game/race/GameDrift.h"
 #include "game/ui/race/RaceSession.h"
-
-namespace {
-int g_runs = 0;
-}
+#include "tests/support/SceneReset.h"
 
 void RaceHarness::ResetWorld() {
-  eng::Scene::Current().Clear();
-  eng::RoutineScheduler::Instance().Clear();
-  eng::Tweens::Reset();
-  eng::Physics::Reset();
-  eng::Input::Reset();
-  eng::Time::Reset();
+  ResetEngineState();
   GameDrift::seedOverride.reset();
   GameDrift::liveSegmentsMax = 0;
 }
 
-RaceHarness::RaceHarness(GameOptions game, eng::AppConfig config) {
+RaceHarness::RaceHarness(GameOptions game, eng::AppConfig config) : dataDir_("race") {
   ResetWorld();
-  namespace fs = std::filesystem;
-  dataDir_ = (fs::temp_directory_path() /
-              ("zorvan_race_" + std::to_string(::getpid()) + "_" + std::to_string(++g_runs)))
-                 .string();
-  fs::remove_all(dataDir_);
-  fs::create_directories(dataDir_);
-  config.dataDir = dataDir_;
+  config.dataDir = dataDir_.str();
   config.headless = true;
-  eng::Paths::SetDataDir(dataDir_);
+  eng::Paths::SetDataDir(dataDir_.str());
   eng::Time::SetFixedStep(1.0f / 60.0f);
   app_ = std::make_unique<eng::Application>(config);
   ok_ = GameApp::Setup(*app_, game);
 }
 
-RaceHarness::~RaceHarness() {
-  ResetWorld();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
-}
+// The data directory goes with its member, after the scene is gone.
+RaceHarness::~RaceHarness() { ResetWorld(); }
 
 void RaceHarness::Frames(int n) {
   for (int i = 0; i < n; ++i, ++frames_) eng::StepEngineFrame(1.0f / 60.0f);

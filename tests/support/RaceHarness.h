@@ -8,6 +8,7 @@
 
 #include "engine/app/AppConfig.h"
 #include "game/GameOptions.h"
+#include "tests/support/TempDataDir.h"
 
 namespace eng {
 class Application;
@@ -38,7 +39,7 @@ class RaceHarness {
 
  private:
   std::unique_ptr<eng::Application> app_;
-  std::string dataDir_;
+  TempDataDir dataDir_;
   bool ok_ = false;
   int frames_ = 0;
 };
