@@ -1,7 +1,9 @@
-// Drawing an ENDLESS race frame with the software renderer at the game's 540x960 window. The
+// Drawing an ENDLESS race frame with the software renderer at 720x1280 (a phone's screen),
+// timed through the present, as the frame loop times it for the report's render_us_mean. The
 // roadside scenery (tiled ground and items) is switched off and on in blocks of frames of the
-// same race, so its share of a frame shows: draw_us_bare against draw_us_scenery. The race
-// runs on the built-in driver with a fixed 1/60 s step; every frame is drawn.
+// same race, so its share of a frame shows: draw_*_bare against draw_*_scenery; the race as
+// the player sees it is the scenery figure. The race runs on the built-in driver with a fixed
+// 1/60 s step; every frame is drawn, and a race that ends is started again.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "bench/BenchRace.h"
+#include "bench/FrameSamples.h"
 #include "engine/app/Application.h"
 #include "engine/app/CreateBackend.h"
 #include "engine/core/GameObject.h"
@@ -19,47 +22,78 @@
 #include "engine/time/Time.h"
 #include "game/GameApp.h"
 #include "game/persistence/GameUser.h"
+#include "game/race/GameDrift.h"
 #include "game/scenery/SceneryWidget.h"
+#include "game/vehicles/AE86Widget.h"
 
 namespace {
 
 using bench::STEP;
+using Clock = std::chrono::steady_clock;
 constexpr long long BLOCK = 100;
+
+int CarsInWorld(const GameDrift& race) {
+  int n = 0;
+  for (const AE86Widget* c : race.allAE86s)
+    if (c && c->gameObject()->activeInHierarchy()) ++n;
+  return n;
+}
 
 void BM_RaceDraw(benchmark::State& state) {
   std::filesystem::path dir;
   eng::AppConfig config = bench::EndlessRun("zorvan_bench_draw", dir);
+  config.windowW = 720;
+  config.windowH = 1280;
   eng::Application app(config);
   if (!app.Init(eng::CreateBackend(config)) || !GameApp::Setup(app, bench::EndlessGame())) {
     state.SkipWithError("the race scene could not be built");
     return;
   }
+  eng::StepEngineFrame(STEP);
+  GameDrift* race = GameDrift::main;
   GameUser::Instance().guideStep = 2;
   SceneryWidget* scenery = eng::Scene::Current().FindObjectOfType<SceneryWidget>(true);
-  if (!scenery) {
-    state.SkipWithError("the race world has no scenery");
+  if (!race || !scenery) {
+    state.SkipWithError("the race world has no race or no scenery");
     return;
   }
+  auto restart = [race] {
+    race->hasFinishEndless = true;
+    race->GameInit();
+    race->GameStart();
+  };
+  restart();
   // Into the race, with every picture the view needs rasterised once.
   for (int i = 0; i < 600; ++i) {
     eng::StepEngineFrame(STEP);
     if (i % 60 == 0) app.backend()->DrawFrame();
   }
-  double seconds[2] = {0.0, 0.0};
-  long long frames[2] = {0, 0};
-  long long n = 0;
+  const size_t room = static_cast<size_t>(state.max_iterations);
+  bench::FrameSamples drawn[2] = {bench::FrameSamples(room), bench::FrameSamples(room)};
+  long long n = 0, restarts = 0, carsSum = 0;
   for (auto _ : state) {
     const int on = static_cast<int>((n++ / BLOCK) % 2);
     if (scenery->gameObject()->activeSelf() != (on != 0)) scenery->gameObject()->SetActive(on != 0);
+    if (race->status != GameDrift::RUN || race->runEnded) {
+      restart();
+      ++restarts;
+    }
     eng::StepEngineFrame(STEP);
-    auto t0 = std::chrono::steady_clock::now();
+    carsSum += CarsInWorld(*race);
+    auto t0 = Clock::now();
     app.backend()->DrawFrame();
-    seconds[on] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ++frames[on];
+    app.backend()->Present();
+    drawn[on].Add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
   }
-  auto mean = [](double s, long long f) { return f ? s * 1e6 / static_cast<double>(f) : 0.0; };
-  state.counters["draw_us_bare"] = mean(seconds[0], frames[0]);
-  state.counters["draw_us_scenery"] = mean(seconds[1], frames[1]);
+  const char* names[2] = {"bare", "scenery"};
+  for (int on = 0; on < 2; ++on) {
+    const std::string k = names[on];
+    state.counters["draw_ms_median_" + k] = drawn[on].Quantile(0.5) / 1000.0;
+    state.counters["draw_ms_mean_" + k] = drawn[on].Mean() / 1000.0;
+    state.counters["draw_ms_p99_" + k] = drawn[on].Quantile(0.99) / 1000.0;
+  }
+  state.counters["cars_in_world_mean"] = n ? static_cast<double>(carsSum) / static_cast<double>(n) : 0.0;
+  state.counters["restarts"] = static_cast<double>(restarts);
   eng::Scene::Current().Clear();
   std::filesystem::remove_all(dir);
 }

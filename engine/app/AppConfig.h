@@ -23,6 +23,7 @@ struct AppConfig {
   std::string lang;               // the device language as the platform reports it
   int windowW = 540;
   int windowH = 960;
+  bool renderAll = false;         // headless: draw every frame, as a window does (not only captures)
   bool verbose = false;           // diagnostics (and the game's log lines) on stderr too
 };
 

@@ -24,6 +24,13 @@ namespace eng {
 
 Application* Application::current_ = nullptr;
 
+namespace {
+long long ClockNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
 Application::Application(AppConfig config) : config_(std::move(config)) { current_ = this; }
 
 Application::~Application() {
@@ -111,14 +118,23 @@ void Application::Frame(float measuredRealStep) {
     capture = frames_ == config_.screenshotAt || (config_.screenshotAt < 0 && last);
   }
   // Nobody sees a headless frame: draw only the frames that are captured (for the run's
-  // screenshot, or a capture the game asked for, such as a shared picture).
-  bool draw = backend_ && (!config_.headless || capture || ScreenCapture::pending());
-  if (draw) backend_->DrawFrame();
-  auto t2 = clock::now();
-  if (capture) Capture();
+  // screenshot, or a capture the game asked for, such as a shared picture), unless the run
+  // asked to draw every frame as a window does (--render-all).
+  bool draw = backend_ && (!config_.headless || config_.renderAll || capture || ScreenCapture::pending());
+  // Drawing time runs through the present: a window's renderer may do its work there.
+  float renderUs = 0.0f;
+  if (draw) {
+    backend_->DrawFrame();
+    auto t2 = clock::now();
+    if (capture) Capture();
+    auto t3 = clock::now();
+    backend_->Present();
+    renderUs = std::chrono::duration<float, std::micro>((t2 - t1) + (clock::now() - t3)).count();
+  }
   EndSteps();
   updateUs_.Add(std::chrono::duration<float, std::micro>(t1 - t0).count());
-  if (draw) renderUs_.Add(std::chrono::duration<float, std::micro>(t2 - t1).count());
+  if (draw) renderUs_.Add(renderUs);
+  if (frames_ == 1) firstFrameEnd_ = ClockNs();
 }
 
 void Application::Capture() {
@@ -139,6 +155,7 @@ int Application::Run() {
     last = now;
     if (backend_) backend_->EndFrame();
   }
+  loopEnd_ = ClockNs();
   int code = 0;
   if (!config_.screenshot.empty() && !screenshotWritten_) {
     if (config_.screenshotAt < 0 && frames_ > 0 && backend_) {
@@ -167,9 +184,14 @@ bool Application::WriteReport() {
   r["update_us_mean"] = updateUs_.Mean();
   r["update_us_p99"] = updateUs_.Percentile(0.99);
   r["render_us_mean"] = renderUs_.Mean();
+  r["render_frames"] = renderUs_.count();
   struct rusage ru {};
   getrusage(RUSAGE_SELF, &ru);
   r["rss_peak_kb"] = ru.ru_maxrss;
+  // The system's monotonic clock at the end of the first frame and of the frame loop, so
+  // whoever started the program can tell its start-up and exit times apart.
+  r["clock_first_frame_ns"] = firstFrameEnd_;
+  r["clock_loop_end_ns"] = loopEnd_;
   std::string text = r.dump(2) + "\n";
   bool written = true;
   if (config_.report == "-") {

@@ -51,6 +51,8 @@ class Application final {
   FrameTimes updateUs_;
   FrameTimes renderUs_;
   long frames_ = 0;
+  long long firstFrameEnd_ = 0;  // steady clock, ns
+  long long loopEnd_ = 0;
   bool quit_ = false;
   bool screenshotWritten_ = false;
   static Application* current_;

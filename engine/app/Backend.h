@@ -14,13 +14,16 @@ class Backend {
   virtual bool Init(const AppConfig& config) = 0;
   /// Feeds input and window events; false once the user asked to quit.
   virtual bool PollEvents() = 0;
-  /// Draws the current scene.
+  /// Draws the current scene; when it returns the frame is drawn (nothing left batched).
   virtual void DrawFrame() = 0;
+  /// Shows the drawn frame (a window's present). Headless drawing has nothing to show.
+  virtual void Present() {}
   virtual bool SaveScreenshot(const std::string& pngFile) = 0;
   virtual void Shutdown() = 0;
   /// Monotonic seconds, for frame timing only (game code reads eng::Time).
   virtual double NowSeconds() = 0;
-  /// Windowed backends pace to the display; headless returns at once.
+  /// After the frame's last step: windowed backends pace to the display; headless returns
+  /// at once.
   virtual void EndFrame() {}
   /// The window's icon, from a PNG or SVG file; false (with a message) when it cannot be read.
   /// Backends without a window have no icon and take none.

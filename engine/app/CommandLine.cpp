@@ -94,6 +94,8 @@ CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
     c.windowH = static_cast<int>(h);
     return {};
   });
+  Flag("--render-all", "headless: draw every frame as a window would, so the report's render_us_mean is the drawing time",
+       c.renderAll);
   Flag("--verbose", "the game's log lines and the sound drivers' diagnostics on stderr too", c.verbose);
 }
 

@@ -58,6 +58,22 @@ TEST(HeadlessRun, StepsTheRequestedFramesAndReports) {
     EXPECT_TRUE(j.contains(key)) << key;
 }
 
+// Headless runs draw only what is captured; --render-all draws every frame as a window does,
+// so the drawing time in the report is a mean over real frames.
+TEST(HeadlessRun, RenderAllDrawsEveryFrame) {
+  DataDir dir("render");
+  for (const auto& [extra, drawn] : {std::pair<const char*, long>{"", 0}, {" --render-all", 12}}) {
+    int status = -1;
+    std::string out = RunZorvan(std::string("--headless --frames 12 --report -") + extra + dir.arg(), &status);
+    ASSERT_EQ(status, 0) << out;
+    auto j = Report(out);
+    ASSERT_FALSE(j.is_discarded()) << out;
+    EXPECT_EQ(j["render_frames"], drawn) << extra;
+    if (drawn > 0) EXPECT_GT(j["render_us_mean"].get<double>(), 0.0) << extra;
+    else EXPECT_EQ(j["render_us_mean"].get<double>(), 0.0) << extra;
+  }
+}
+
 TEST(HeadlessRun, BadOptionsExitWithUsage) {
   // A bad value and an unknown option: the message names the option, the usage follows,
   // and the exit status is 2 (a crash would give neither the text nor that status).

@@ -39,6 +39,9 @@ void SdlRenderBackend::DrawFrame() {
   if (!device_) return;
   device_->ResetStats();
   scene_.Draw(*device_);
+  // A window's renderer batches the frame's drawing and runs it at the present or at a
+  // read-back; run it now, so drawing time is spent (and measured) here.
+  SDL_RenderFlush(renderer_);
   for (const std::string& file : ScreenCapture::TakePending())
     if (!SaveScreenshot(file)) std::fprintf(stderr, "screen capture %s could not be written\n", file.c_str());
 }

@@ -216,9 +216,12 @@ bool SdlWindowBackend::SetIcon(const std::string& imageFile) {
   return true;
 }
 
+void SdlWindowBackend::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
 void SdlWindowBackend::EndFrame() {
   if (!renderer_) return;
-  SDL_RenderPresent(renderer_);
   // Without vsync (or when the display ignores it), keep to the target frame rate.
   int fps = Time::targetFrameRate();
   if (fps > 0) {

@@ -21,6 +21,7 @@ class SdlWindowBackend final : public SdlRenderBackend {
   ~SdlWindowBackend() override;
   bool Init(const AppConfig& config) override;
   bool PollEvents() override;
+  void Present() override;
   void EndFrame() override;
   void Shutdown() override;
   bool SetIcon(const std::string& imageFile) override;
