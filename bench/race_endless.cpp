@@ -50,9 +50,10 @@ using bench::STEP;
 using Clock = std::chrono::steady_clock;
 
 bool g_tracing = false;
+bool g_inFrame = false;  // only the counted frames are traced
 int g_traceLeft = 0;
 void TraceAllocation() {
-  if (!g_tracing || g_traceLeft <= 0) return;
+  if (!g_tracing || !g_inFrame || g_traceLeft <= 0) return;
   g_tracing = false;  // backtrace itself may allocate
   --g_traceLeft;
   void* frames[24];
@@ -110,11 +111,13 @@ class WarmRace final {
   }
 
   /// One frame of the game, timed; allocations during it are added to `allocs`.
-  double Frame(long long& allocs) {
+  double Frame(long long& allocs, bool counted = true) {
     long long before = malloc_count::Now();
+    g_inFrame = counted;
     auto t0 = Clock::now();
     eng::StepEngineFrame(STEP);
     auto t1 = Clock::now();
+    g_inFrame = false;
     allocs += malloc_count::Now() - before;
     CarCount n = CountCars(*race_);
     racingSum_ += n.racing;
@@ -224,7 +227,7 @@ void BM_RaceStep(benchmark::State& state) {
     for (int i = 0; i < BLOCK; ++i) {
       if (race->KeepSixRacing()) {
         long long ignored = 0;  // the restart's first frame lays the new track
-        race->Frame(ignored);
+        race->Frame(ignored, false);
       }
       game.Add(race->Frame(allocs));
     }
@@ -262,7 +265,7 @@ void BM_RaceStepPaced(benchmark::State& state) {
     for (int i = 0; i < PACED_BLOCK; ++i) {
       if (race->KeepSixRacing()) {
         long long ignored = 0;
-        race->Frame(ignored);
+        race->Frame(ignored, false);
       }
       std::this_thread::sleep_for(gap);
       game.Add(race->Frame(allocs));
