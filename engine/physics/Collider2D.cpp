@@ -10,6 +10,7 @@ namespace eng {
 Collider2D::~Collider2D() {
   // Normally gone already (OnDisable runs before destruction); never call back from here.
   if (slot_ >= 0) PhysicsWorld::Get().RemoveCollider(this, false);
+  if (parked_ >= 0) PhysicsWorld::Get().DropParked(this);
 }
 
 void Collider2D::SetIsTrigger(bool value) {

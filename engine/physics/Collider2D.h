@@ -53,7 +53,8 @@ class Collider2D : public Component {
   Shape shape_;
   bool isTrigger_ = true;
   Vec2 offset_;
-  int slot_ = -1;  // the physics world's record, -1 while not taking part
+  int slot_ = -1;    // the physics world's record, -1 while not taking part
+  int parked_ = -1;  // its Box2D body kept while it is disabled, -1 when none
 };
 
 }  // namespace eng

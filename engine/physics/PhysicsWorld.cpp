@@ -31,6 +31,10 @@ void PhysicsWorld::Reset() {
     if (r.c) r.c->slot_ = -1;
   for (BodyRec& b : bodies_)
     if (b.rb) b.rb->slot_ = -1;
+  for (Parked& p : parked_)
+    if (p.c) p.c->parked_ = -1;
+  parked_.clear();
+  freeParked_.clear();
   world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
   world_->SetContactListener(this);
   world_->SetContactFilter(this);
@@ -45,6 +49,10 @@ void PhysicsWorld::Reset() {
   queuedBodies_.clear();
   pairs_.clear();
   links_.clear();
+  // Room for the watch chains of a long race's road, live and dead until compacted, so
+  // laying road does not grow the list mid-race.
+  links_.reserve(LINKS_ROOM);
+  spareLinks_.reserve(LINKS_ROOM);
   deadLinks_ = 0;
   watches_.clear();
   freeWatches_.clear();
@@ -83,6 +91,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider2D* c) {
+  if (c->parked_ >= 0) DropParked(c);  // its kept shape is out of date
   if (c->slot_ < 0) return;
   ColliderRec& r = colliders_[static_cast<size_t>(c->slot_)];
   if (r.queued) return;
@@ -93,14 +102,15 @@ void PhysicsWorld::ColliderChanged(Collider2D* c) {
 void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
   const int slot = c->slot_;
   if (slot < 0) return;
-  DestroyShape(slot);
+  // Disabled (OnDisable delivers exits) it may keep its body; destroyed, it never does.
+  if (!deliverExits || !Park(slot)) DestroyShape(slot);
 
-  // End every pair it is part of; remember the ones the game had been told about.
-  struct Ended {
-    int other;
-    Collider2D* otherCollider;
-  };
-  std::vector<Ended> ended;
+  // End every pair it is part of; remember the ones the game had been told about. The
+  // list's room is kept for the next removal; an exit handler that removes another collider
+  // meanwhile gets a list of its own.
+  std::vector<Ended> own;
+  std::vector<Ended>& ended = removing_ == 0 ? endedScratch_ : own;
+  ended.clear();
   if (colliders_[static_cast<size_t>(slot)].pairs > 0) {
     for (Pair& p : pairs_) {
       if (p.dead || (p.a != slot && p.b != slot)) continue;
@@ -120,6 +130,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
   if (!deliverExits) return;
   // Exits go out now, while the leaving collider still exists. Each side only if its object
   // is still active: the leaving object's components have already had OnDisable.
+  ++removing_;
   for (const Ended& e : ended) {
     Collider2D* o = e.otherCollider;
     bool otherLive = o && o->slot_ == e.other && o->gameObject()->activeInHierarchy();
@@ -127,6 +138,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
     if (c->gameObject()->activeInHierarchy() && o && o->slot_ == e.other)
       Send(c->gameObject(), Event::Exit, o, SIZE_MAX);
   }
+  --removing_;
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {

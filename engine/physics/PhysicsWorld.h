@@ -13,6 +13,12 @@
 // when a fixture or body is destroyed. After the step a pair with a count is touching; that
 // is what a walk over GetContactList() keeping IsTouching() would find, without the walk.
 // Dispatch compares it with what the game was last told (Enter, Stay, Exit).
+//
+// A collider fixed in the world that is disabled keeps its Box2D body, disabled (out of the
+// broad phase, no contacts): pooled road pieces are disabled and laid again all race long,
+// and building a chain shape takes memory from the heap twice. Laid again with the same
+// scale and shape, it takes the body back and only moves it; any change of its shape, a body
+// above it, or its destruction drops the kept body.
 
 #include <box2d/box2d.h>
 
@@ -37,6 +43,8 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   void AddCollider(Collider2D* c);
   /// Ends its contacts now; with `deliverExits` the colliders it touched hear of it.
   void RemoveCollider(Collider2D* c, bool deliverExits);
+  /// Destroys the body a disabled collider kept.
+  void DropParked(Collider2D* c);
   void ColliderChanged(Collider2D* c);
   void AddBody(Rigidbody2D* rb);
   void RemoveBody(Rigidbody2D* rb);
@@ -92,6 +100,14 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     float minExtent = 0.0f, reach = 0.0f;
     bool hasShapes = false, extentsDirty = true, teleport = false, queued = false;
   };
+  /// The Box2D body of a disabled fixed collider, kept to be taken back.
+  struct Parked {
+    Collider2D* c = nullptr;
+    b2Body* b2 = nullptr;
+    b2Fixture* fixture = nullptr;
+    Vec3 worldScale;
+    bool trigger = true;
+  };
   struct Pair {
     int a, b;  // collider slots
     uint64_t key;
@@ -106,7 +122,14 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     float fromDeg, turnDeg;
   };
   enum class Event { Enter, Stay, Exit };
+  /// A pair ended by a collider's removal that the game had been told of.
+  struct Ended {
+    int other;
+    Collider2D* otherCollider;
+  };
 
+  bool Park(int slot);
+  bool Unpark(int slot, const Vec2& pos, float deg);
   void BuildQueued();
   void Build(int slot);
   void DestroyShape(int slot);
@@ -138,6 +161,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::vector<int> freeBodies_;
   std::vector<int> queuedBodies_;
   // The watch chains of all colliders in one array, walked every step.
+  static constexpr size_t LINKS_ROOM = 8192;
   std::vector<uint32_t> links_;
   std::vector<uint32_t> spareLinks_;
   size_t deadLinks_ = 0;
@@ -145,6 +169,10 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::vector<uint32_t> freeWatches_;
   std::unordered_map<const GameObject*, uint32_t> watchOf_;
   uint32_t step_ = 1;
+  std::vector<Ended> endedScratch_;
+  int removing_ = 0;  // exit deliveries of removals under way
+  std::vector<Parked> parked_;
+  std::vector<int> freeParked_;
   std::vector<Pair> pairs_;
   std::vector<Move> moves_;
   std::vector<b2Vec2> scratch_;

@@ -74,6 +74,56 @@ void PhysicsWorld::DestroyShape(int slot) {
   DropLinks(r);
 }
 
+bool PhysicsWorld::Park(int slot) {
+  ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  if (resetting_ || r.body >= 0 || !r.b2 || !r.fixture || !r.c || r.c->parked_ >= 0) return false;
+  int p;
+  if (!freeParked_.empty()) {
+    p = freeParked_.back();
+    freeParked_.pop_back();
+  } else {
+    p = static_cast<int>(parked_.size());
+    parked_.emplace_back();
+  }
+  r.b2->SetEnabled(false);  // EndContact for its contacts, counted down as for a destroyed one
+  r.fixture->GetUserData().pointer = 0;
+  parked_[static_cast<size_t>(p)] = Parked{r.c, r.b2, r.fixture, r.worldScale, r.trigger};
+  r.c->parked_ = p;
+  r.b2 = nullptr;
+  r.fixture = nullptr;
+  DropLinks(r);
+  return true;
+}
+
+bool PhysicsWorld::Unpark(int slot, const Vec2& pos, float deg) {
+  ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  Collider2D* c = r.c;
+  if (c->parked_ < 0) return false;
+  Parked& p = parked_[static_cast<size_t>(c->parked_)];
+  if (!SameVec(p.worldScale, r.worldScale) || p.trigger != r.trigger) {
+    DropParked(c);
+    return false;
+  }
+  r.b2 = p.b2;
+  r.fixture = p.fixture;
+  r.fixture->GetUserData().pointer = static_cast<uintptr_t>(slot) + 1;
+  r.b2->SetTransform(b2Vec2(pos.x, pos.y), deg * Mathf::Deg2Rad);
+  r.b2->SetEnabled(true);  // back in the broad phase; its contacts start at the next step
+  freeParked_.push_back(c->parked_);
+  p = Parked{};
+  c->parked_ = -1;
+  return true;
+}
+
+void PhysicsWorld::DropParked(Collider2D* c) {
+  if (c->parked_ < 0) return;
+  Parked& p = parked_[static_cast<size_t>(c->parked_)];
+  if (p.b2) world_->DestroyBody(p.b2);
+  freeParked_.push_back(c->parked_);
+  p = Parked{};
+  c->parked_ = -1;
+}
+
 uint32_t PhysicsWorld::AcquireWatch(const GameObject* obj) {
   uint32_t w;
   if (auto it = watchOf_.find(obj); it != watchOf_.end()) {
@@ -261,6 +311,7 @@ void PhysicsWorld::Build(int slot) {
   }
 
   if (bodySlot >= 0) {
+    DropParked(c);
     BodyRec& b = bodies_[static_cast<size_t>(bodySlot)];
     r.body = bodySlot;
     r.b2 = b.b2;
@@ -277,7 +328,11 @@ void PhysicsWorld::Build(int slot) {
   float deg = t.rotationZ();
   CaptureLinks(r, nullptr);
   r.worldScale = t.lossyScale();
-  if (!Finite(pos) || !std::isfinite(deg)) return;
+  if (!Finite(pos) || !std::isfinite(deg)) {
+    DropParked(c);
+    return;
+  }
+  if (Unpark(slot, pos, deg)) return;
   b2BodyDef bd;
   bd.type = b2_staticBody;
   bd.position.Set(pos.x, pos.y);

@@ -1,10 +1,14 @@
 #include "engine/platform/Platform.h"
 
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -41,6 +45,54 @@ constexpr RuntimePlatform BuiltFor() {
 #endif
 }
 
+#if defined(__linux__)
+// Whether the interface `name` is up, running and not the loopback one.
+bool Usable(int fd, const char* name) {
+  ifreq r{};
+  std::strncpy(r.ifr_name, name, IFNAMSIZ - 1);
+  if (::ioctl(fd, SIOCGIFFLAGS, &r) != 0) return false;
+  const unsigned flags = static_cast<unsigned short>(r.ifr_flags);
+  return (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+}
+
+// Asked once a second all game long, so without the heap (getifaddrs builds its list there):
+// the interfaces with an IPv4 address from the kernel into a fixed array, those with an IPv6
+// address from /proc/net/if_inet6 (a line each, the interface's name last).
+NetworkReachability AskSystem() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return NetworkReachability::NotReachable;
+  bool up = false;
+  ifreq reqs[32];
+  ifconf conf{};
+  conf.ifc_len = sizeof reqs;
+  conf.ifc_req = reqs;
+  if (::ioctl(fd, SIOCGIFCONF, &conf) == 0) {
+    const int n = conf.ifc_len / static_cast<int>(sizeof(ifreq));
+    for (int i = 0; i < n && !up; ++i) up = Usable(fd, reqs[i].ifr_name);
+  }
+  if (!up) {
+    char text[4096];
+    ssize_t len = -1;
+    const int f = ::open("/proc/net/if_inet6", O_RDONLY | O_CLOEXEC);
+    if (f >= 0) {
+      len = ::read(f, text, sizeof text - 1);
+      ::close(f);
+    }
+    if (len > 0) {
+      text[len] = '\0';
+      for (char* line = text; line && *line && !up;) {
+        char* end = std::strchr(line, '\n');
+        if (end) *end = '\0';
+        const char* name = std::strrchr(line, ' ');
+        if (name && name[1]) up = Usable(fd, name + 1);
+        line = end ? end + 1 : nullptr;
+      }
+    }
+  }
+  ::close(fd);
+  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+#else
 NetworkReachability AskSystem() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
@@ -55,6 +107,7 @@ NetworkReachability AskSystem() {
   freeifaddrs(list);
   return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
+#endif
 
 }  // namespace
 

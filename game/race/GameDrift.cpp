@@ -42,7 +42,6 @@ int GameDrift::liveSegmentsMax = 0;
 std::optional<uint32_t> GameDrift::seedOverride;
 
 namespace {
-constexpr size_t PASS_CARS_ROOM = 8;
 // Seeds drawn after a --seed run asked for a repeatable race.
 uint32_t g_seedSequence = 0;
 
@@ -81,6 +80,11 @@ void GameDrift::Read(const eng::Fields& f) {
 }
 
 void GameDrift::Awake() {
+  // The towing posts of a whole run are kept in order (cars find their next post by its
+  // index): room for a long ENDLESS run up front, so laying road does not grow the list.
+  mTowings.reserve(TOWINGS_ROOM);
+  mSegs.reserve(SEGS_ROOM);
+  clearedSegs_.reserve(SEGS_ROOM);
   touchBase = GetComponent<TouchBase>();
   if (touchBase)
     touchBase->RegistTouchFunc([this](int index, TouchBase::TouchBaseType type, eng::Vec3 pos) {
@@ -137,9 +141,13 @@ void GameDrift::GameInit() {
 void GameDrift::GameClear() {
   mTowings.clear();
   segLen = 0.0f;
-  std::vector<SegmentWidget*> segs;
+  // Cleared from a list of their own (clearing may reach back into the race); the two lists
+  // trade their room, so the live one keeps enough for a race.
+  std::vector<SegmentWidget*>& segs = clearedSegs_;
+  segs.clear();
   segs.swap(mSegs);
   for (SegmentWidget* s : segs) s->Clear(false);
+  segs.clear();
   std::vector<AE86Widget*> cars;
   cars.swap(allAE86s);
   for (AE86Widget* c : cars) c->Clear(false);
@@ -187,7 +195,7 @@ void GameDrift::AddSegments(const std::vector<SegmentWidget*>& segs) {
     segLen += s->segmentLen;
     // Room for every car of a race on each piece, so entering a piece allocates nothing.
     for (LoadWidget* l : s->allRunTimeLoads)
-      if (l && l->passCars.capacity() < PASS_CARS_ROOM) l->passCars.reserve(PASS_CARS_ROOM);
+      if (l && l->passCars.capacity() < LoadWidget::PASS_CARS_ROOM) l->passCars.reserve(LoadWidget::PASS_CARS_ROOM);
   }
   liveSegmentsMax = std::max(liveSegmentsMax, static_cast<int>(mSegs.size()));
 }

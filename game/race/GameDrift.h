@@ -58,7 +58,9 @@ class GameDrift final : public eng::Component {
   LoadWidget* lastPointLoad = nullptr;
   float segLen = 0.0f;
   std::vector<SegmentWidget*> mSegs;
+  static constexpr size_t SEGS_ROOM = 64;  // live segments at once, with room to spare
   std::vector<TowingWidget*> mTowings;
+  static constexpr size_t TOWINGS_ROOM = 4096;
   Rect selfRect;
   TouchBase* touchBase = nullptr;
   static eng::ObjectPool<AE86Widget> cacheCars;
@@ -118,6 +120,7 @@ class GameDrift final : public eng::Component {
   void BornEndlessCars(const CarInfo& playerInfo, SegmentWidget* seg0, LoadWidget* startLoad);
   // The segments of one streaming step, kept so that laying track allocates nothing.
   std::vector<SegmentWidget*> laidScratch_;
+  std::vector<SegmentWidget*> clearedSegs_;  // GameClear's list of the segments it clears
   void AddSegments(const std::vector<SegmentWidget*>& segs);
   void SortCars();
   // The steps the trail and rope pools share: an object from `pool` or a new one made from

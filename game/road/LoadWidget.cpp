@@ -16,6 +16,7 @@
 ZORVAN_COMPONENT(LoadWidget);
 
 void LoadWidget::Read(const eng::Fields& f) {
+  passCars.reserve(PASS_CARS_ROOM);
   f.Get("mType", mType);
   f.Get("prefabPath", prefabPath);
   f.Get("loadLen", loadLen);

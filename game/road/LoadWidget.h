@@ -42,7 +42,10 @@ class LoadWidget final : public Widget {
   bool carBeLow = false;
   float offsetMv = 1.25f;
   int bendDegree = 0;
+  /// The cars that passed this piece; room for a whole line-up from the start, so a car
+  /// entering a piece laid for the first time takes nothing from the heap mid-race.
   std::vector<AE86Widget*> passCars;
+  static constexpr size_t PASS_CARS_ROOM = 8;
 
   eng::Vec2 GetAnchPoint(eng::Vec2 point) const;
   float GetAnchRot(eng::Vec2 point) const;
