@@ -49,21 +49,32 @@ Transform::Affine Transform::LocalMatrix() const {
           localPosition_.x, localPosition_.y};
 }
 
-Transform::Affine Transform::WorldMatrix() const {
-  Affine m = LocalMatrix();
-  for (const Transform* p = parent(); p; p = p->parent()) {
-    Affine q = p->LocalMatrix();
-    m = {q.a * m.a + q.c * m.b, q.b * m.a + q.d * m.b,   q.a * m.c + q.c * m.d,
-         q.b * m.c + q.d * m.d, q.a * m.tx + q.c * m.ty + q.tx, q.b * m.tx + q.d * m.ty + q.ty};
+void Transform::MarkStale() {
+  stale_ = true;
+  for (const auto& child : owner_->children())
+    if (!child->transform().stale_) child->transform().MarkStale();
+}
+
+void Transform::Refresh() const {
+  const Affine m = LocalMatrix();
+  const Transform* p = parent();
+  if (!p) {
+    world_ = {m, localEuler_, localScale_, localPosition_.z};
+  } else {
+    const World& w = p->Kept();
+    const Affine& q = w.m;
+    world_.m = {q.a * m.a + q.c * m.b, q.b * m.a + q.d * m.b,   q.a * m.c + q.c * m.d,
+                q.b * m.c + q.d * m.d, q.a * m.tx + q.c * m.ty + q.tx, q.b * m.tx + q.d * m.ty + q.ty};
+    world_.euler = w.euler + localEuler_;
+    world_.scale = {w.scale.x * localScale_.x, w.scale.y * localScale_.y, w.scale.z * localScale_.z};
+    world_.z = w.z + localPosition_.z;
   }
-  return m;
+  stale_ = false;
 }
 
 Vec3 Transform::position() const {
-  Affine m = WorldMatrix();
-  float z = localPosition_.z;
-  for (const Transform* p = parent(); p; p = p->parent()) z += p->localPosition_.z;
-  return {m.tx, m.ty, z};
+  const World& w = Kept();
+  return {w.m.tx, w.m.ty, w.z};
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -77,8 +88,7 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Vec3 Transform::eulerAngles() const {
-  Vec3 e = localEuler_;
-  for (const Transform* p = parent(); p; p = p->parent()) e += p->localEuler_;
+  const Vec3 e = Kept().euler;
   return {Mathf::Repeat(e.x, 360.0f), Mathf::Repeat(e.y, 360.0f), Mathf::Repeat(e.z, 360.0f)};
 }
 
@@ -88,18 +98,12 @@ void Transform::SetEulerAngles(Vec3 world) {
   SetLocalEulerAngles({world.x - parentE.x, world.y - parentE.y, world.z - parentE.z});
 }
 
-Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale_;
-  for (const Transform* p = parent(); p; p = p->parent()) {
-    s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
-  }
-  return s;
-}
+Vec3 Transform::lossyScale() const { return Kept().scale; }
 
 Vec2 Transform::TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
 
 Vec2 Transform::InverseTransformPoint(Vec2 world) const {
-  Affine m = WorldMatrix();
+  const Affine& m = WorldMatrix();
   float det = m.a * m.d - m.b * m.c;
   if (std::fabs(det) < 1e-12f) return {};
   float dx = world.x - m.tx, dy = world.y - m.ty;

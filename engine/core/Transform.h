@@ -2,6 +2,11 @@
 // Placement of a GameObject: local position, Euler rotation (degrees) and scale, and the
 // world placement derived through the parent chain. The world is 2D: rotation about z and
 // the x/y scale compose as an affine map; x/y rotations and z positions simply add up.
+//
+// The world placement is kept, worked out from the parent's when first asked for after a
+// change: a change of an object's placement or parent marks it and everything below it
+// stale (an object marked stale has its whole subtree marked already, so marking stops
+// there), and asking walks up only as far as the nearest placement still kept.
 
 #include <string_view>
 #include <vector>
@@ -76,11 +81,25 @@ class Transform final {
     float a, b, c, d, tx, ty;  // x' = a*x + c*y + tx; y' = b*x + d*y + ty
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   };
+  /// The world placement, composed from the parent's kept one.
+  struct World {
+    Affine m;
+    Vec3 euler;  // the sum of the local rotations up the chain, not wrapped
+    Vec3 scale;
+    float z;
+  };
   Affine LocalMatrix() const;
-  Affine WorldMatrix() const;
+  const World& Kept() const {
+    if (stale_) Refresh();
+    return world_;
+  }
+  void Refresh() const;
+  const Affine& WorldMatrix() const { return Kept().m; }
   void Changed() {
     if (observed_ && !noted_) Note();
+    if (!stale_) MarkStale();
   }
+  void MarkStale();
   void Note();
   void Unnote();
   friend class GameObject;
@@ -90,6 +109,8 @@ class Transform final {
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  mutable World world_{};
+  mutable bool stale_ = true;  // world_ is out of date (and so is every descendant's)
   mutable bool observed_ = false;
   bool noted_ = false;  // on the changed list now
 };
