@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,79 @@ TEST_F(SceneTest, WorldTransformComposesThroughParents) {
   EXPECT_NEAR(c->transform().position().x, 10.0f, 1e-5f);
   EXPECT_NEAR(c->transform().position().y, -4.0f, 1e-5f);
   EXPECT_NEAR(c->transform().localScale().x, 2.0f, 1e-5f);
+}
+
+// World placements are kept between changes. Whatever order changes come in (a placement
+// anywhere up the chain, a new parent, a detached branch), what is asked for afterwards
+// must be what walking the chain of local placements gives.
+TEST_F(SceneTest, KeptWorldPlacementsFollowEveryChange) {
+  struct Walked {
+    Vec2 origin, x;
+    float z = 0, rot = 0, scaleX = 1;
+  };
+  auto walk = [](const Transform& t) {
+    // Point (1, 0) and the origin carried up the chain one local placement at a time.
+    Vec2 o{0, 0}, x{1, 0};
+    Walked w;
+    for (const Transform* n = &t; n; n = n->parent()) {
+      const float r = n->localEulerAngles().z * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+      const Vec3 s = n->localScale(), p = n->localPosition();
+      auto apply = [&](Vec2 v) {
+        Vec2 q{v.x * s.x, v.y * s.y};
+        return Vec2{cs * q.x - sn * q.y + p.x, sn * q.x + cs * q.y + p.y};
+      };
+      o = apply(o);
+      x = apply(x);
+      w.z += p.z;
+      w.rot += n->localEulerAngles().z;
+      w.scaleX *= s.x;
+    }
+    w.origin = o;
+    w.x = x;
+    return w;
+  };
+  Scene& s = Scene::Current();
+  std::vector<GameObject*> nodes;
+  for (int i = 0; i < 12; ++i) nodes.push_back(s.CreateObject("n" + std::to_string(i), i == 0 ? nullptr : nodes[(i - 1) / 2]));
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto value = [&next] { return static_cast<float>(next(2001)) / 100.0f - 10.0f; };
+  for (int step = 0; step < 600; ++step) {
+    GameObject* g = nodes[next(12)];
+    Transform& t = g->transform();
+    switch (next(6)) {
+      case 0: t.SetLocalPosition({value(), value(), value()}); break;
+      case 1: t.SetLocalEulerAngles({0, 0, value() * 20.0f}); break;
+      case 2: t.SetLocalScale({1.0f + 0.05f * value(), 1.0f + 0.05f * value(), 1}); break;
+      case 3: t.SetPosition({value(), value(), 0}); break;
+      case 4: {
+        // A new parent that is not the object itself or below it (or none).
+        GameObject* p = nodes[next(12)];
+        bool below = false;
+        for (GameObject* a = p; a; a = a->parent()) below = below || a == g;
+        g->SetParent(below || next(5) == 0 ? nullptr : p, next(2) == 0);
+        break;
+      }
+      default: break;  // only look
+    }
+    // Look at a few of them (each look may keep a placement that a later change must drop).
+    for (int k = 0; k < 3; ++k) {
+      const Transform& q = nodes[next(12)]->transform();
+      const Walked w = walk(q);
+      const Vec3 p = q.position();
+      const Vec2 x = q.TransformPoint({1, 0});
+      auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * (1.0f + std::fabs(b)); };
+      ASSERT_TRUE(near(p.x, w.origin.x) && near(p.y, w.origin.y) && near(p.z, w.z))
+          << "step " << step << ": (" << p.x << ", " << p.y << ", " << p.z << ") against (" << w.origin.x << ", "
+          << w.origin.y << ", " << w.z << ")";
+      ASSERT_TRUE(near(x.x, w.x.x) && near(x.y, w.x.y)) << "step " << step;
+      ASSERT_NEAR(Mathf::DeltaAngle(q.eulerAngles().z, w.rot), 0.0f, 1e-2f) << "step " << step;
+      ASSERT_TRUE(near(q.lossyScale().x, w.scaleX)) << "step " << step;
+    }
+  }
 }
 
 TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {

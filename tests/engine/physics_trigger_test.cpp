@@ -427,3 +427,64 @@ TEST_F(PhysicsTriggerTest, OnlyWhatMovedIsResyncedYetNoMoveIsMissed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Road pieces are disabled and laid again all race long; their fixed colliders keep their
+// Box2D bodies in between. Laid again they must be where their object is now and have the
+// shape they have now, and one dropped while disabled must leave nothing behind.
+TEST_F(PhysicsTriggerTest, ADisabledFixedColliderIsLaidAgainAsItIsNow) {
+  GameObject* piece = Obj("border", {0, 0});
+  auto* edge = piece->AddComponent<EdgeCollider2D>();
+  edge->SetPoints({{-2, 0}, {0, 0.1f}, {2, 0}});
+  GameObject* car = Car("car", {0, 0});
+  auto* rb = car->GetComponent<Rigidbody2D>();
+  Step();
+  EXPECT_EQ(Take(), (Log{"border:enter:car", "car:enter:border"}));
+
+  // Put away and laid again somewhere else: the car where it was is no longer touched.
+  piece->SetActive(false);
+  EXPECT_EQ(Take(), (Log{"car:exit:border"}));
+  piece->transform().SetPosition({0, 20, 0});
+  Step();
+  piece->SetActive(true);
+  Step();
+  EXPECT_TRUE(Take().empty());
+  rb->SetPosition({0, 20});
+  Step();
+  EXPECT_EQ(Take(), (Log{"border:enter:car", "car:enter:border"}));
+
+  // Reshaped while put away: laid again with its new points.
+  piece->SetActive(false);
+  Take();
+  edge->SetPoints({{10, -2}, {10.1f, 0}, {10, 2}});
+  piece->SetActive(true);
+  Step();
+  EXPECT_TRUE(Take().empty());
+  rb->SetPosition({10, 20});
+  Step();
+  EXPECT_EQ(Take(), (Log{"border:enter:car", "car:enter:border"}));
+
+  // Scaled while put away: the kept shape is the wrong size, a new one is built.
+  piece->SetActive(false);
+  Take();
+  piece->transform().SetLocalScale({2, 2, 1});  // the points now reach x = 20
+  rb->SetPosition({20, 20});
+  piece->SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (Log{"border:enter:car", "car:enter:border"}));
+
+  // The world reset while it is put away, then laid again; and destroyed while put away.
+  piece->SetActive(false);
+  Take();
+  Physics::Reset();
+  piece->SetActive(true);
+  Step();
+  EXPECT_EQ(Physics::colliderCount(), 1u);  // the car's collider went with the old world
+  piece->SetActive(false);
+  Scene::Current().DestroyImmediate(piece);
+  Step();
+  EXPECT_EQ(Physics::colliderCount(), 0u);
+}
+
+}  // namespace
