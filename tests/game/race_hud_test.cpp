@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/AppConfig.h"
 #include "engine/app/Application.h"
@@ -15,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "game/bridge/HostPlugin.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
 #include "game/ui/framework/UIManager.h"
@@ -52,6 +56,23 @@ void PressBack(RaceHarness& h) {
   eng::Input::InjectKey(eng::Key::Escape, false);
   h.Frames(1);
 }
+
+// A plugin that notes the analytics commands.
+class NotingHost final : public HostPlugin {
+ public:
+  std::vector<std::pair<int, std::string>> ads;
+  bool present() const override { return true; }
+  std::string _invokeAds(int type, const std::string& msg) override {
+    ads.emplace_back(type, msg);
+    return {};
+  }
+  std::string _invokeNative(int, const std::string&) override { return {}; }
+  int Count(int type, const std::string& msg) const {
+    int n = 0;
+    for (const auto& a : ads) n += a.first == type && a.second == msg;
+    return n;
+  }
+};
 
 PausePanel* PauseUp() { return UIManager::selfInstance->pausePanel; }
 
@@ -223,6 +244,55 @@ TEST(RaceHud, TheTemplateShowsTheRaceItIsOn) {
     for (size_t i = 0; i < hud->otherFlags.size(); ++i)
       EXPECT_EQ(hud->otherFlags[i]->gameObject()->activeSelf(), i < others) << c.level << " marker " << i;
     EXPECT_GT(hud->SelfProgress(), 0.0f);
+  }
+}
+
+TEST(RaceHud, ARevivedLevelRaceReportsItsStartAgainAndAnEndlessOneKeepsItsScore) {
+  for (const char* mode : {"level", "endless"}) {
+    GameOptions g;
+    g.mode = mode;
+    RaceHarness h(g, Seed5());
+    ASSERT_TRUE(h.ok());
+    GameUser::Instance().guideStep = 2;
+    auto host = std::make_unique<NotingHost>();
+    NotingHost* noted = host.get();
+    HostPlugin::Install(std::move(host));
+    GameDrift* race = h.race();
+    GamePanel* hud = Hud();
+    ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+    hud->AddScore(7);
+    const int64_t score = hud->nowScore;
+    race->GameFinish(false);
+    h.Frames(2);
+    hud->OnRevive();
+    ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE)) << mode;
+    const bool level = std::string(mode) == "level";
+    EXPECT_EQ(noted->Count(110, "level" + std::to_string(GameUser::Instance().curLevel)), level ? 1 : 0) << mode;
+    EXPECT_GE(hud->nowScore, score) << "a revive goes on counting";
+    HostPlugin::Install(nullptr);
+  }
+}
+
+// Over pale ice, ochre sand and black asphalt alike: every text of the HUD sits on a dark
+// plate (or the speed badge) or floats with a dark outline all round.
+TEST(RaceHud, EveryTextReadsOverAnyGround) {
+  RaceHarness h(Level0(), Seed5());
+  ASSERT_TRUE(h.ok());
+  GamePanel* hud = Hud();
+  std::vector<eng::Label*> labels;
+  hud->gameObject()->GetComponentsInChildren<eng::Label>(labels, true);
+  ASSERT_GE(labels.size(), 10u);
+  auto dark = [](const eng::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b < 0.2f && c.a >= 0.8f; };
+  for (eng::Label* label : labels) {
+    bool plated = false;
+    for (eng::GameObject* g = label->gameObject()->parent(); g && !plated; g = g->parent())
+      if (auto* img = g->GetComponent<eng::Image>()) {
+        const std::string& path = img->sprite().path();
+        plated = path.find("pill_dark") != std::string::npos || path.find("speed_badge") != std::string::npos;
+      }
+    const bool outlined =
+        label->effect == eng::TextEffect::Outline && dark(label->effectColor) && label->effectDistance.x >= 2.0f;
+    EXPECT_TRUE(plated || outlined) << label->gameObject()->name() << " floats without an outline";
   }
 }
 

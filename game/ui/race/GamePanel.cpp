@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bridge/PellixAds.h"
 #include "game/camera/DirectorWidget.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
@@ -234,7 +236,7 @@ void GamePanel::OnRevive() {
   StartRoutine(RESUME_ROUTINE, GameRevive());
 }
 
-eng::Routine GamePanel::CountDownAndGo(bool startSound) {
+eng::Routine GamePanel::CountDownAndGo(bool revive) {
   Show(cuntDown, true);
   countdownEnd_ = eng::Time::realtimeSinceStartup() + countdownTim;
   shownCount_ = -2;
@@ -243,20 +245,24 @@ eng::Routine GamePanel::CountDownAndGo(bool startSound) {
   co_await eng::WaitRealSeconds(countdownTim);
   eng::Time::SetTimeScale(cacheTimeScale);
   eng::Tweens::ResumeAll();
-  if (GameDrift::main) GameDrift::main->GameStart();
-  if (startSound) RaceSfx::Play(Res::SFX_START);
+  GameDrift* race = GameDrift::main;
+  // A revived LEVEL race starts its level again as far as the plugin's analytics go.
+  if (revive && race && race->gameMode == GameDrift::LEVEL)
+    PellixAds::invokeAds(PellixAds::IA_LEVEL_START, "level" + std::to_string(GameUser::Instance().curLevel));
+  if (race) race->GameStart();
+  if (!revive) RaceSfx::Play(Res::SFX_START);
   co_await eng::WaitRealSeconds(1.0f);
   Show(cuntDown, false);
   isEnd = false;
 }
 
-eng::Routine GamePanel::GameResume() { co_await CountDownAndGo(true); }
+eng::Routine GamePanel::GameResume() { co_await CountDownAndGo(false); }
 
 eng::Routine GamePanel::GameRevive() {
   GameDrift* race = GameDrift::main;
   if (race && race->mAE86) race->mAE86->ReviveSelf();
   if (race && race->gameDirector) race->gameDirector->DoubleCamera(0.0f, true, 1.2f);
-  co_await CountDownAndGo(false);
+  co_await CountDownAndGo(true);
 }
 
 // ---- pause and settings ----------------------------------------------------------------

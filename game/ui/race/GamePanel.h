@@ -149,8 +149,9 @@ class GamePanel final : public BasePanel, public RaceHud {
   void UpdateTexts();
   void UpdateCountdown();
   eng::Routine GameResume();
-  /// The countdown a resume and a revive run before the race goes on ("start" sounds on a resume).
-  eng::Routine CountDownAndGo(bool startSound);
+  /// The countdown a resume and a revive run before the race goes on: "start" sounds on a
+  /// resume; a revive of a LEVEL race reports the level's start to the plugin.
+  eng::Routine CountDownAndGo(bool revive);
   eng::Routine GameRevive();
   eng::Routine Encourage(int useAnim);
   eng::Routine PassLater(float delay);

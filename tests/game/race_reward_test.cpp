@@ -1,0 +1,47 @@
+// The level result pays its stars as the player sees them: the reward flies as stars from
+// the screen's "+N" to the star bar, whose count rises as they land until it shows the
+// saved balance.
+
+#include <gtest/gtest.h>
+
+#include "engine/app/AppConfig.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Label.h"
+#include "game/GameOptions.h"
+#include "game/effects/FlyStar.h"
+#include "game/persistence/GameUser.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/race/LevelPassPanel.h"
+#include "game/ui/race/TopPanel.h"
+#include "tests/support/RaceHarness.h"
+
+namespace {
+
+TEST(RaceReward, TheLevelRewardFliesToTheStarBar) {
+  GameOptions g;
+  g.mode = "level";
+  g.level = 0;
+  g.autoplay = true;
+  eng::AppConfig c;
+  c.seed = 5;
+  RaceHarness h(g, c);
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  UIManager* ui = UIManager::selfInstance;
+  LevelPassPanel* result = ui->levelPassPanel;
+  TopPanel* bar = ui->topPanel;
+  ASSERT_NE(result, nullptr);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(h.Until([&] { return result->paidGold > 0; }, 3 * 3600));
+  const int32_t balance = GameUser::Instance().keepStars;
+  // Paid and saved at once, shown as it arrives.
+  EXPECT_EQ(FlyStar::InFlight(), result->paidGold);
+  EXPECT_EQ(bar->nowStar, balance - result->paidGold);
+  ASSERT_NE(result->labGold, nullptr);
+  EXPECT_EQ(result->labGold->text(), "+" + std::to_string(result->paidGold));
+  ASSERT_TRUE(h.Until([&] { return FlyStar::InFlight() == 0; }, 600));
+  ASSERT_TRUE(h.Until([&] { return bar->nowStar == balance; }, 600));
+  EXPECT_EQ(GameUser::Instance().keepStars, balance);
+}
+
+}  // namespace
