@@ -147,6 +147,21 @@ TEST(NoInput, AnEndlessRunIsRecorded) {
   EXPECT_EQ(r.profile["dataRecordsList"][0].value("score", int64_t{-2}), score);
 }
 
+// The new-record ribbon appears only once the run is recorded, long after the screen
+// translated its captions on opening; it still speaks the player's language.
+TEST(EndlessResult, TheNewRecordRibbonIsInThePlayersLanguage) {
+  fs::path dump = fs::temp_directory_path() / ("zorvan_e2e_ribbon_" + std::to_string(::getpid()) + ".json");
+  GameRun r = RunGame("--seed 5 --frames 6000 --mode endless --lang ru_RU --dump-ui " + dump.string(), "ribbon");
+  nlohmann::json ui = ReadJson(dump);
+  fs::remove(dump);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(ui.is_array()) << r.output;
+  std::string ribbon = "(not shown)";
+  for (const nlohmann::json& e : ui)
+    if (e.value("name", "") == "txtNewRecord") ribbon = e.value("text", "");
+  EXPECT_EQ(ribbon, "НОВЫЙ РЕКОРД!") << "the first run is a record";
+}
+
 // Reviving from the endless result screen puts the player's car back in the race with the
 // run's score; with no input it crashes again, and the run, over for good then (one revive
 // per run), is recorded once with its final score.

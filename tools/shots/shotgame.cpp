@@ -8,7 +8,11 @@
 //            --autoplay, --input, --lang, --frames (the most frames to wait), --data-dir, --window ...]
 //
 // Interface scenes: "panel:PANEL" is the moment the panel (its class name) has been up for a
-// second, its entry animation over; "panel:PANEL@N" waits N frames instead. --open PANEL
+// second, its entry animation over; "panel:PANEL@N" waits N frames instead.
+// "shown:PANEL/PATH@N" waits until the object at PATH below the panel has been shown for N
+// frames (60 without @N): the revive offer, the next button after the count-up, the
+// new-record ribbon. --drive-until FRAME lifts the built-in driver's hands at that frame,
+// so an --autoplay run ends in a crash after a good run (a score worth a record). --open PANEL
 // opens that panel over the menu once the menu is up, as its opener would (for the overlays
 // the game opens by its own rules: the daily reward, the rate prompt). --profile FILE stores
 // that profile (JSON, the stored form) in the data directory before the game starts, so a
@@ -38,6 +42,7 @@
 #include "game/GameApp.h"
 #include "game/persistence/GameUser.h"
 #include "game/persistence/Storage.h"
+#include "game/race/AutoDriver.h"
 #include "game/race/GameDrift.h"
 #include "game/road/LoadWidget.h"
 #include "game/track/RoadMesh.h"
@@ -66,6 +71,7 @@ const Scene SCENES[] = {
     {"crash", "the player's car just after it touched the road edge"},
     {"countdown", "the HUD during the start countdown"},
     {"panel:", "an interface panel, a second after it came up (panel:NAME or panel:NAME@FRAMES)"},
+    {"shown:", "an element of a panel, a while after it was shown (shown:PANEL/PATH[@FRAMES])"},
 };
 
 // The loaded panel whose class is `name`, or nullptr.
@@ -79,6 +85,25 @@ BasePanel* PanelNamed(const std::string& name) {
 bool PanelUp(const std::string& name) {
   BasePanel* p = PanelNamed(name);
   return p && p->gameObject()->activeInHierarchy();
+}
+
+// "PANEL/PATH": the object at PATH below that panel is showing.
+bool ElementShown(const std::string& panelAndPath) {
+  size_t slash = panelAndPath.find('/');
+  if (slash == std::string::npos) return PanelUp(panelAndPath);
+  BasePanel* p = PanelNamed(panelAndPath.substr(0, slash));
+  if (!p || !p->gameObject()->activeInHierarchy()) return false;
+  eng::GameObject* g = p->gameObject()->Find(std::string_view(panelAndPath).substr(slash + 1));
+  return g && g->activeInHierarchy();
+}
+
+// "NAME@N" -> NAME and N (or `frames` when there is no @).
+std::string SplitFrames(std::string name, int& frames) {
+  if (size_t at = name.find('@'); at != std::string::npos) {
+    frames = std::max(1, std::atoi(name.c_str() + at + 1));
+    name.resize(at);
+  }
+  return name;
 }
 
 // The race's HUD is showing (the UI root's reference to it, whatever kind of panel it is).
@@ -116,14 +141,10 @@ class Moment {
   explicit Moment(std::string scene) : scene_(std::move(scene)) {}
 
   bool Reached(long frame) {
-    if (scene_.rfind("panel:", 0) == 0) {
-      std::string name = scene_.substr(6);
+    if (scene_.rfind("panel:", 0) == 0 || scene_.rfind("shown:", 0) == 0) {
       int frames = 60;
-      if (size_t at = name.find('@'); at != std::string::npos) {
-        frames = std::max(1, std::atoi(name.c_str() + at + 1));
-        name.resize(at);
-      }
-      return Settled(PanelUp(name), frames);
+      std::string name = SplitFrames(scene_.substr(6), frames);
+      return Settled(scene_[0] == 'p' ? PanelUp(name) : ElementShown(name), frames);
     }
     if (scene_ == "countdown") {
       GameDrift* r = GameDrift::main;
@@ -198,17 +219,22 @@ std::string StoreProfile(const std::string& file, const std::string& dataDir) {
 
 int main(int argc, char** argv) {
   std::string scene, out, open, profile;
+  long driveUntil = -1;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if ((a == "--scene" || a == "--out" || a == "--open" || a == "--profile") && i + 1 < argc) {
       (a == "--scene" ? scene : a == "--out" ? out : a == "--open" ? open : profile) = argv[++i];
+    } else if (a == "--drive-until" && i + 1 < argc) {
+      driveUntil = std::atol(argv[++i]);
     } else {
       rest.push_back(a);
     }
   }
   bool known = false;
-  for (const Scene& s : SCENES) known = known || scene == s.name || (scene.rfind("panel:", 0) == 0 && scene.size() > 6);
+  for (const Scene& s : SCENES)
+    known = known || scene == s.name ||
+            ((scene.rfind("panel:", 0) == 0 || scene.rfind("shown:", 0) == 0) && scene.size() > 6);
   if (!known || out.empty()) {
     std::fprintf(stderr, "usage: shotgame --scene NAME --out FILE [game options]\nscenes:\n");
     for (const Scene& s : SCENES) std::fprintf(stderr, "  %-9s %s\n", s.name, s.what);
@@ -254,6 +280,9 @@ int main(int argc, char** argv) {
       UIManager::selfInstance->prePanel = UIManager::selfInstance->curMainPanel;
       if (BasePanel* under = UIManager::selfInstance->curMainPanel) under->isEnd = true;
       PanelNamed(open)->gameObject()->SetActive(true);
+    }
+    if (frame == driveUntil) {
+      for (AutoDriver* d : eng::Scene::Current().FindObjectsOfType<AutoDriver>()) d->SetEnabled(false);
     }
     app.Frame(1.0f / 60.0f);
     app.backend()->EndFrame();

@@ -28,6 +28,7 @@ jobs="${UI_SHOTS_JOBS:-4}"
 profile="$here/returning_player.json"
 
 # name | shotgame scene | game options | input script ("FRAME ACTION [ARGS]" lines, ";" between)
+#      | "fresh" for a new player's profile (the endless record needs no best score to beat)
 # A new day opens the daily reward over the menu at its first entry; the player claims it
 # (frame 90) before going anywhere else. Menu buttons are pressed from frame 200 on. The
 # player's last mode is LEVEL; the run history is the ENDLESS mode's, so it switches first.
@@ -42,11 +43,12 @@ screens=(
   "howtoplay|panel:HowToPlayPanel||$claim;200 click OnHowToPlay"
   "hud_countdown|countdown||$claim;200 click OnStartGame"
   "hud_drift|drift|--autoplay|$claim;200 click OnStartGame"
-  "pause|panel:PausePanel||$claim;200 click OnStartGame;520 click OnPause"
+  "pause|panel:PausePanel|--autoplay|$claim;200 click OnStartGame;420 key back"
   "rate|panel:RatePanel|--open RatePanel|$claim"
-  "level_result|panel:LevelPassPanel|--mode level --level 0 --autoplay|"
-  "level_revive|panel:LevelPassPanel|--mode level --level 0|"
-  "endless_record|panel:EndlessPassPanel|--mode endless --seed 7|"
+  "level_result|shown:LevelPassPanel/card/nextBtn@40|--mode level --level 0 --autoplay|"
+  "level_revive|shown:LevelPassPanel/card/reviveBtn@50|--mode level --level 0|"
+  "endless_revive|shown:EndlessPassPanel/card/reviveBtn@50|--mode endless --seed 7 --autoplay --drive-until 1500||fresh"
+  "endless_record|shown:EndlessPassPanel/card/celebrateGo@40|--mode endless --seed 7 --autoplay --drive-until 1500||fresh"
 )
 
 wanted() {
@@ -58,13 +60,14 @@ wanted() {
 
 # One picture: screen, shape and language; its log is kept beside the work directory.
 shoot() {
-  local name="$1" scene="$2" opts="$3" size="$4" code="$5" png="$6" run="$7"
-  local input=()
+  local name="$1" scene="$2" opts="$3" size="$4" code="$5" png="$6" run="$7" who="$8"
+  local input=() stored=(--profile "$profile")
   [ -f "$work/$name.input" ] && input=(--input "$work/$name.input")
+  [ "$who" = fresh ] && stored=()
   mkdir -p "$work/$run"
   # shellcheck disable=SC2086  # the options are separate words
   if ! "$shotgame" --scene "$scene" --out "$png" --headless --frames 4000 --seed 3 \
-        --window "$size" --lang "$code" --data-dir "$work/$run" --profile "$profile" \
+        --window "$size" --lang "$code" --data-dir "$work/$run" "${stored[@]}" \
         "${input[@]}" $opts >"$work/$run.log" 2>&1; then
     { echo "ui_shots: $run failed:"; tail -5 "$work/$run.log"; } >&2
     return 1
@@ -78,7 +81,7 @@ reap() {  # waits for the oldest picture in flight
   pids=("${pids[@]:1}")
 }
 for entry in "${screens[@]}"; do
-  IFS='|' read -r name scene opts script <<<"$entry"
+  IFS='|' read -r name scene opts script who <<<"$entry"
   wanted "$name" || continue
   [ -n "$script" ] && tr ';' '\n' <<<"$script" >"$work/$name.input"
   for shape in "${shapes[@]}"; do
@@ -86,7 +89,7 @@ for entry in "${screens[@]}"; do
     for lang in "${langs[@]}"; do
       IFS='|' read -r lname code <<<"$lang"
       shoot "$name" "$scene" "$opts" "$size" "$code" "$out/${name}_${sname}_${lname}.png" \
-        "$name-$sname-$lname" &
+        "$name-$sname-$lname" "$who" &
       pids+=("$!")
       [ ${#pids[@]} -ge "$jobs" ] && reap
     done

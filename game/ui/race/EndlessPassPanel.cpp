@@ -58,10 +58,12 @@ void EndlessPassPanel::Read(const eng::Fields& f) {
 }
 
 void EndlessPassPanel::OnEnable() {
-  // The buttons are shown for the base step, so their captions are translated.
+  // The buttons and the new-record ribbon are shown for the base step, so their captions
+  // are translated.
   Show(againBtn, true);
   Show(noThanksBtn, true);
   Show(reviveBtn, true);
+  Show(celebrateGo, true);
   BasePanel::OnEnable();
   isEnd = true;
   GameDrift* race = GameDrift::main;
