@@ -13,10 +13,16 @@ for a in "$@"; do
   if [ "$a" = "--help" ] || [ "$a" = "-h" ]; then
     cat <<EOF
 usage: ./play.sh [game options]
+       ./play.sh --web [--port N] [--lan]
 Installs the Debian packages that are missing (as root, through sudo, or by telling you the
 command to run as root), builds the game into $BUILD_DIR and starts it with the options given.
 The first run builds for a couple of minutes; later runs start at once.
 Set ZORVAN_JOBS to limit the build's parallel jobs (default: the number of cores).
+
+--web builds the browser version into build/web (the first time also its libraries, from
+Debian's sources: about 10 minutes) and serves it on 127.0.0.1, printing the address to open;
+--lan serves it to the whole network, for a phone's browser. Game options go in the address:
+zorvan.html?mode=level&level=3&autoplay is --mode level --level 3 --autoplay.
 
 EOF
     if [ -x "$GAME" ]; then
@@ -26,6 +32,20 @@ EOF
     exit 0
   fi
 done
+
+if [ "${1:-}" = "--web" ]; then
+  shift
+  serve=()
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --port) [ $# -ge 2 ] || { echo "play.sh: --port needs a number" >&2; exit 2; }; serve+=(--port "$2"); shift 2 ;;
+      --lan) serve+=(--lan); shift ;;
+      *) echo "play.sh: --web takes --port N and --lan; game options go in the page's address" >&2; exit 2 ;;
+    esac
+  done
+  tools/web/build.sh "$BUILD_DIR"
+  exec python3 tools/web/serve.py build/web "${serve[@]}"
+fi
 
 bash cmake/setup.sh
 

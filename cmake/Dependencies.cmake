@@ -1,4 +1,9 @@
-# Every library comes from a Debian package (cmake/setup.sh installs them).
+# Every library comes from a Debian package (cmake/setup.sh installs them). The WebAssembly
+# build takes the same libraries compiled from Debian's sources (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 pkg_check_modules(LIBMD REQUIRED IMPORTED_TARGET libmd)

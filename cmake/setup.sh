@@ -14,6 +14,8 @@ PACKAGES=(
   python3-fonttools
   libgl1-mesa-dri libegl-mesa0
 )
+# Callers may ask for more (tools/web/setup.sh: the browser build's toolchain and browser).
+PACKAGES+=("$@")
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "set-up: this is not a Debian system (no dpkg-query); install the equivalents of:"

@@ -8,6 +8,9 @@
 
 #include "engine/app/InputScript.h"
 #include "engine/app/RunReport.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/app/web/WebPage.h"
+#endif
 #include "engine/audio/AlsaMessages.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
@@ -142,19 +145,41 @@ void Application::Capture() {
   else std::fprintf(stderr, "screenshot %s could not be written\n", config_.screenshot.c_str());
 }
 
-int Application::Run() {
+void Application::BeginRun() {
   if (!config_.input.empty()) {
     auto* player = Scene::Current().CreateObject("InputScript")->AddComponent<InputScriptPlayer>();
     player->file = config_.input;
     player->Load(std::move(script_));
   }
-  double last = backend_ ? backend_->NowSeconds() : 0.0;
-  while (!quit_ && (config_.frames < 0 || frames_ < config_.frames)) {
-    double now = backend_ ? backend_->NowSeconds() : last;
-    Frame(static_cast<float>(now - last));
-    last = now;
-    if (backend_) backend_->EndFrame();
-  }
+  lastFrame_ = backend_ ? backend_->NowSeconds() : 0.0;
+}
+
+void Application::LoopStep() {
+  double now = backend_ ? backend_->NowSeconds() : lastFrame_;
+  Frame(static_cast<float>(now - lastFrame_));
+  lastFrame_ = now;
+  if (backend_) backend_->EndFrame();
+}
+
+int Application::Run() {
+  BeginRun();
+#ifdef __EMSCRIPTEN__
+  web::RunInBrowser([this] {
+    if (!Finished()) {
+      LoopStep();
+      return false;
+    }
+    web::RunEnded(EndRun());
+    return true;
+  });
+  return 0;  // not reached: the browser owns the loop from here
+#else
+  while (!Finished()) LoopStep();
+  return EndRun();
+#endif
+}
+
+int Application::EndRun() {
   loopEnd_ = ClockNs();
   int code = 0;
   if (!config_.screenshot.empty() && !screenshotWritten_) {
@@ -175,8 +200,7 @@ int Application::Run() {
   return code;
 }
 
-bool Application::WriteReport() {
-  if (config_.report.empty()) return true;
+std::string Application::ReportText() {
   for (auto& hook : reportHooks_) hook();
   auto& r = RunReport::Data();
   r["frames"] = frames_;
@@ -192,7 +216,12 @@ bool Application::WriteReport() {
   // whoever started the program can tell its start-up and exit times apart.
   r["clock_first_frame_ns"] = firstFrameEnd_;
   r["clock_loop_end_ns"] = loopEnd_;
-  std::string text = r.dump(2) + "\n";
+  return r.dump(2) + "\n";
+}
+
+bool Application::WriteReport() {
+  if (config_.report.empty()) return true;
+  std::string text = ReportText();
   bool written = true;
   if (config_.report == "-") {
     written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;

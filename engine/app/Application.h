@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/AppConfig.h"
@@ -26,7 +27,9 @@ class Application final {
   /// Opens the backend; false when it cannot start (the message is on stderr).
   bool Init(std::unique_ptr<Backend> backend);
   /// Runs frames until the frame budget is spent or the user quits. Returns the exit code:
-  /// 1 when a screenshot or a report was asked for and could not be written.
+  /// 1 when a screenshot or a report was asked for and could not be written. In the browser
+  /// the page's animation frames run the loop: Run returns to the browser at once and never
+  /// to its caller, and the run's end is told to the page (engine/app/web/WebPage.h).
   int Run();
   /// Runs exactly one frame (tests drive the loop themselves).
   void Frame(float measuredRealStep);
@@ -36,12 +39,22 @@ class Application final {
   /// Called just before the report is written, so the game can add its keys.
   void OnReport(std::function<void()> fn) { reportHooks_.push_back(std::move(fn)); }
 
+  /// The report's JSON text as it stands now, the game's keys included (what --report writes).
+  std::string ReportText();
+
   static Application* Current() { return current_; }
   Backend* backend() const { return backend_.get(); }
 
  private:
   /// False when a report was asked for and could not be written.
   bool WriteReport();
+  /// Before the first frame: hands the --input script to its player.
+  void BeginRun();
+  bool Finished() const { return quit_ || (config_.frames >= 0 && frames_ >= config_.frames); }
+  /// One pass of the loop: a frame timed from the last one, then the backend's pacing.
+  void LoopStep();
+  /// After the last frame: the screenshot, the interface dump and the report; the exit code.
+  int EndRun();
   void Capture();
 
   AppConfig config_;
@@ -53,6 +66,7 @@ class Application final {
   long frames_ = 0;
   long long firstFrameEnd_ = 0;  // steady clock, ns
   long long loopEnd_ = 0;
+  double lastFrame_ = 0.0;
   bool quit_ = false;
   bool screenshotWritten_ = false;
   static Application* current_;

@@ -16,6 +16,11 @@ void Quiet(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 void AlsaMessages::SetQuiet(bool quiet) {
+#ifdef __EMSCRIPTEN__
+  // The browser plays through Web Audio; there is no ALSA to quieten (and no dlopen).
+  (void)quiet;
+  return;
+#endif
   // Kept open for the process: SDL's own dlopen of the library then finds the same copy,
   // with the handler set.
   static void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);

@@ -11,10 +11,24 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
+
+// In the browser the data directory is a memory file system that the page mirrors into
+// IndexedDB (tools/web/page.js); every change is handed on, so a reload finds it. The page
+// copies once the current frame is done, after every write of that frame.
+bool Persisted(bool ok) {
+#ifdef __EMSCRIPTEN__
+  if (ok) EM_ASM({ if (Module.zorvanPersist) Module.zorvanPersist(); });
+#endif
+  return ok;
+}
 
 bool Fail(std::string* error, const std::string& path, const std::string& what) {
   if (error) *error = path + ": " + what;
@@ -71,7 +85,7 @@ bool Files::Exists(const std::string& path) {
 }
 
 bool Files::Delete(const std::string& path) {
-  if (::unlink(path.c_str()) == 0) return true;
+  if (::unlink(path.c_str()) == 0) return Persisted(true);
   return errno == ENOENT;
 }
 
@@ -140,12 +154,12 @@ std::optional<Files::Stamp> Files::StampOf(const std::string& path) {
 }
 
 bool Files::WriteText(const std::string& path, std::string_view text, std::string* error) {
-  return WriteWithFlags(path, text, O_TRUNC, false, error);
+  return Persisted(WriteWithFlags(path, text, O_TRUNC, false, error));
 }
 
 bool Files::AppendText(const std::string& path, std::string_view text, std::string* error) {
   if (!CreateDirectory(DirectoryOf(path), error)) return false;
-  return WriteWithFlags(path, text, O_APPEND, false, error);
+  return Persisted(WriteWithFlags(path, text, O_APPEND, false, error));
 }
 
 std::string Files::AtomicTempName(const std::string& path, long pid) {
@@ -202,7 +216,7 @@ bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std:
     }
   }
   RemoveStaleTemps(path);
-  return true;
+  return Persisted(true);
 }
 
 std::string Files::DirectoryOf(const std::string& path) {

@@ -17,15 +17,15 @@ namespace {
 constexpr int PAD = 1;  // keeps neighbours out of linear filtering
 
 void ClearPage(SDL_Texture* t) {
-  std::vector<uint32_t> clear(static_cast<size_t>(GlyphAtlas::PAGE_SIZE) * GlyphAtlas::PAGE_SIZE, 0x00FFFFFFu);
-  SDL_UpdateTexture(t, nullptr, clear.data(), GlyphAtlas::PAGE_SIZE * 4);
+  std::vector<uint32_t> clear(static_cast<size_t>(GlyphAtlas::PAGE_PIXELS) * GlyphAtlas::PAGE_PIXELS, 0x00FFFFFFu);
+  SDL_UpdateTexture(t, nullptr, clear.data(), GlyphAtlas::PAGE_PIXELS * 4);
 }
 }  // namespace
 
 bool GlyphAtlas::Fits(const Page& p, int w, int h) const {
   int y = p.shelfY, x = p.cursorX;
-  if (x + w + PAD > PAGE_SIZE) y += p.shelfH;
-  return y + h + PAD <= PAGE_SIZE;
+  if (x + w + PAD > PAGE_PIXELS) y += p.shelfH;
+  return y + h + PAD <= PAGE_PIXELS;
 }
 
 void GlyphAtlas::Reuse(int page) {
@@ -39,11 +39,11 @@ void GlyphAtlas::Reuse(int page) {
 }
 
 bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
-  if (w + PAD > PAGE_SIZE || h + PAD > PAGE_SIZE) return false;
+  if (w + PAD > PAGE_PIXELS || h + PAD > PAGE_PIXELS) return false;
   if (current_ < 0 || !Fits(pages_[static_cast<size_t>(current_)], w, h)) {
     if (static_cast<int>(pages_.size()) < maxPages_) {
       Page fresh;
-      fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PAGE_SIZE, PAGE_SIZE);
+      fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PAGE_PIXELS, PAGE_PIXELS);
       if (!fresh.texture) return false;
       SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
       ClearPage(fresh.texture);
@@ -58,7 +58,7 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
     }
   }
   Page& p = pages_[static_cast<size_t>(current_)];
-  if (p.cursorX + w + PAD > PAGE_SIZE) {
+  if (p.cursorX + w + PAD > PAGE_PIXELS) {
     p.shelfY += p.shelfH;
     p.shelfH = 0;
     p.cursorX = 0;
@@ -86,7 +86,7 @@ const AtlasGlyph& GlyphAtlas::Get(int font, int px, char32_t cp) {
     if (Place(s->w, s->h, page, x, y)) {
       SDL_Rect r{x, y, s->w, s->h};
       SDL_UpdateTexture(pages_[page].texture, &r, s->pixels, s->pitch);
-      constexpr float inv = 1.0f / PAGE_SIZE;
+      constexpr float inv = 1.0f / PAGE_PIXELS;
       g.page = page;
       g.u0 = x * inv;
       g.v0 = y * inv;

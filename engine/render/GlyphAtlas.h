@@ -41,7 +41,8 @@ class GlyphAtlas final {
   /// Pages emptied for reuse so far.
   int pagesReused() const { return reused_; }
 
-  static constexpr int PAGE_SIZE = 1024;
+  /// A page's side in pixels (not PAGE_SIZE: the C library names its memory page so).
+  static constexpr int PAGE_PIXELS = 1024;
   /// 4 pages of 1024 x 1024 (16 MB): room for a few thousand glyphs at the game's sizes.
   static constexpr int DEFAULT_MAX_PAGES = 4;
   void SetMaxPages(int pages) { maxPages_ = pages < 1 ? 1 : pages; }

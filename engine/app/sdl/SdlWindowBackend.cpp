@@ -36,9 +36,11 @@ bool SdlWindowBackend::Init(const AppConfig& config) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Without a Wayland session, probing for one only prints libwayland's complaint about
   // XDG_RUNTIME_DIR; X11 and the console's KMS/DRM are still tried.
+#ifndef __EMSCRIPTEN__
   const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY") && (!runtimeDir || !*runtimeDir))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "%s (%s)\n", NO_DISPLAY_MESSAGE, SDL_GetError());
     return false;
@@ -118,6 +120,12 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& e, bool& quit) {
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
         SetPaused(false);
+#ifdef __EMSCRIPTEN__
+      // A page moved to a background tab or a phone's locked screen: SDL tells its visibility
+      // change as hidden/shown, which is the player's attention going away and coming back.
+      else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) SetPaused(true);
+      else if (e.window.event == SDL_WINDOWEVENT_SHOWN) SetPaused(false);
+#endif
       break;
     default:
       break;
@@ -222,13 +230,16 @@ void SdlWindowBackend::Present() {
 
 void SdlWindowBackend::EndFrame() {
   if (!renderer_) return;
-  // Without vsync (or when the display ignores it), keep to the target frame rate.
+#ifndef __EMSCRIPTEN__
+  // Without vsync (or when the display ignores it), keep to the target frame rate. In the
+  // browser the animation frames set the pace, and a wait would only block the page.
   int fps = Time::targetFrameRate();
   if (fps > 0) {
     double frame = 1.0 / fps;
     double elapsed = NowSeconds() - lastPresent_;
     if (!vsync_ && elapsed < frame) SDL_Delay(static_cast<Uint32>((frame - elapsed) * 1000.0));
   }
+#endif
   lastPresent_ = NowSeconds();
 }
 
