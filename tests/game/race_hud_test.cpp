@@ -18,9 +18,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
+#include "game/audio/AudioSystem.h"
+#include "game/audio/sfxCtrl.h"
 #include "game/bridge/HostPlugin.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
+#include "game/track/Res.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/race/GamePanel.h"
 #include "game/ui/menu/HowToPlayPanel.h"
@@ -138,9 +141,14 @@ TEST(RaceHud, ThePausePanelLeadsToTheMenuAndToItsOverlaysAndBack) {
   ASSERT_NE(ui->settingPanel, nullptr);
   ASSERT_NE(ui->meunPanel, nullptr);
   ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  AudioSystem::isSound = true;
+  // A long effect playing when the race is paused: it holds while the pause panel is up.
+  SfxHandle fx = AudioSystem::PlayOneShotEffect(Res::SFX_GAME_COUNTDOWN);
+  ASSERT_TRUE(fx);
   PressBack(h);
   PausePanel* pause = PauseUp();
   ASSERT_TRUE(pause->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(fx->isPause);
   auto up = [](eng::Component* p) { return p->gameObject()->activeInHierarchy(); };
 
   // Settings replace the panel and come back to it; the back key's chain then holds the
@@ -150,10 +158,14 @@ TEST(RaceHud, ThePausePanelLeadsToTheMenuAndToItsOverlaysAndBack) {
   ASSERT_TRUE(h.Until([&] { return up(ui->settingPanel) && !up(pause); }, MINUTE));
   EXPECT_EQ(race->status, GameDrift::STOP);
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  ASSERT_TRUE(fx);
+  EXPECT_FALSE(fx->isPause) << "effects play while the settings are up";
   h.Frames(30);
   PressBack(h);
   ASSERT_TRUE(h.Until([&] { return up(pause) && !up(ui->settingPanel); }, MINUTE));
   EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  ASSERT_TRUE(fx);
+  EXPECT_TRUE(fx->isPause) << "and hold again when the pause panel is back";
 
   // How-to-play opens over it; "got it" returns to it, still paused.
   h.Frames(30);
@@ -294,6 +306,52 @@ TEST(RaceHud, EveryTextReadsOverAnyGround) {
         label->effect == eng::TextEffect::Outline && dark(label->effectColor) && label->effectDistance.x >= 2.0f;
     EXPECT_TRUE(plated || outlined) << label->gameObject()->name() << " floats without an outline";
   }
+}
+
+// The rank watch starts two seconds into the race and pops up whenever the player moves up
+// into first or second place, never for the last car's place: played here on a stopped race
+// whose order is set by hand.
+TEST(RaceHud, RankPopUpsWhenThePlayerMovesUpIntoTheFirstTwoPlaces) {
+  GameOptions crowded = Level0();
+  crowded.level = 29;  // six cars
+  RaceHarness h(crowded, Seed5());
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  race->GamePause();
+  const std::vector<AE86Widget*> all = race->allAE86s;
+  ASSERT_GE(all.size(), 4u);
+  std::vector<AE86Widget*> others;
+  for (AE86Widget* c : all)
+    if (c != race->mAE86) others.push_back(c);
+  // The player at `place` (0 first) among the first `cars` cars; returns the pop-up's text.
+  auto at = [&](size_t place, size_t cars, float dt) {
+    race->allAE86s.assign(others.begin(), others.begin() + static_cast<long>(cars - 1));
+    race->allAE86s.insert(race->allAE86s.begin() + static_cast<long>(place), race->mAE86);
+    hud->labEncourage->SetText("");
+    hud->UpdateProgress(dt);
+    return hud->labEncourage->text();
+  };
+  struct Step {
+    size_t place, cars;
+    float dt;
+    const char* popup;
+  };
+  // Four cars: first when the watch starts, then again only after losing and regaining it.
+  hud->rankCheckTim = 2.0f;
+  hud->lastRankIndex = hud->nowRankIndex = GamePanel::NO_RANK;
+  for (const Step& s : {Step{0, 4, 1.0f, ""}, Step{0, 4, 1.0f, "1st !!"}, Step{0, 4, 0.1f, ""},
+                        Step{2, 4, 0.1f, ""}, Step{1, 4, 0.1f, "2nd !!"}, Step{0, 4, 0.1f, "1st !!"},
+                        Step{3, 4, 0.1f, ""}})
+    EXPECT_EQ(at(s.place, s.cars, s.dt), s.popup) << "place " << s.place + 1;
+  // Two cars: second is the last place, so only first pops up.
+  hud->rankCheckTim = 0.0f;
+  hud->lastRankIndex = hud->nowRankIndex = GamePanel::NO_RANK;
+  for (const Step& s : {Step{1, 2, 0.1f, ""}, Step{1, 2, 0.1f, ""}, Step{0, 2, 0.1f, "1st !!"}})
+    EXPECT_EQ(at(s.place, s.cars, s.dt), s.popup) << "place " << s.place + 1 << " of two";
+  race->allAE86s = all;
 }
 
 TEST(RaceHud, PauseDuringATutorialPromptReturnsToThePrompt) {
