@@ -4,6 +4,12 @@
 include(GNUInstallDirs)
 
 install(TARGETS zorvan RUNTIME DESTINATION bin)
+if(ZORVAN_SHARED)
+  # A shared build installs its libraries beside the program, which finds them from its own
+  # location wherever the prefix is.
+  install(TARGETS zorvan_engine zorvan_game LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(zorvan PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/zorvan/assets
         PATTERN "*.md" EXCLUDE)
 install(DIRECTORY ${ZORVAN_GEN_ASSET_DIR}/ DESTINATION share/zorvan/assets
