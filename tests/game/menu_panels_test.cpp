@@ -12,6 +12,7 @@
 #include "game/GameOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -124,6 +125,33 @@ TEST_F(MenuPanels, GarageBuysACarWithExactlyItsPriceAndMarksItInUse) {
   EXPECT_TRUE(Row(*skins->listView, bubble)->GetComponent<SkinsItem>()->goSelect->activeSelf());
 }
 
+// A purchase shows the car off once (rays behind it, the car springing in, the check
+// stamping), then the row rests as every other; a row refilled later does not replay it.
+TEST_F(MenuPanels, GarageShowsOffTheCarJustBoughtOnceAndEndsAtRest) {
+  GameUser::Instance().keepStars = 300;
+  SkinsPanel* skins = ui_->skinsPanel;
+  Open(skins);
+  const int bubble = Position("BUBBLE");
+  SkinsItem* item = Row(*skins->listView, bubble)->GetComponent<SkinsItem>();
+  ASSERT_NE(item->animater, nullptr);
+  item->UnlockButton()->Click();
+  harness_->Frames(2);
+  item = Row(*skins->listView, bubble)->GetComponent<SkinsItem>();
+  EXPECT_EQ(item->animater->currentStateName(), "bought");
+  eng::RectTransform* rays = item->gameObject()->Find("rays")->GetComponent<eng::RectTransform>();
+  EXPECT_GT(rays->alpha, 0.0f) << "the rays light up behind the new car";
+  EXPECT_EQ(Row(*skins->listView, Position("AE86"))->GetComponent<SkinsItem>()->animater->currentStateName(), "rest");
+
+  harness_->Frames(90);
+  EXPECT_EQ(rays->alpha, 0.0f);
+  EXPECT_EQ(item->imgCar->transform().localScale().x, 1.0f) << "the car ends at its own size";
+
+  // Choosing the old car again refills the rows: the new car's row rests.
+  Row(*skins->listView, Position("AE86"))->GetComponent<SkinsItem>()->SelectButton()->Click();
+  harness_->Frames(2);
+  EXPECT_EQ(Row(*skins->listView, bubble)->GetComponent<SkinsItem>()->animater->currentStateName(), "rest");
+}
+
 TEST_F(MenuPanels, GarageShakesTheFreeStarsButtonWhenThePlayerCannotPay) {
   GameUser& user = GameUser::Instance();
   user.keepStars = 299;
@@ -218,8 +246,13 @@ TEST_F(MenuPanels, DailyFirstDayAnimatesDayOneAndPaysAHundred) {
   EXPECT_EQ(user.keepStars, 180);
   EXPECT_EQ(Stored()["keepStars"], 180);
   EXPECT_EQ(FlyStar::InFlight(), 100) << "the reward flies to the star bar";
-  harness_->Frames(40);
-  EXPECT_FALSE(daily->gameObject()->activeSelf()) << "claiming closes the rewards";
+  // The claimed day stamps its check while the rewards hold still, then they close.
+  harness_->Frames(12);
+  EXPECT_EQ(Row(*daily->listView, 0)->GetComponent<DailyItem>()->animater->currentStateName(), "claimed");
+  EXPECT_EQ(Row(*daily->listView, 1)->GetComponent<DailyItem>()->animater->currentStateName(), "rest");
+  EXPECT_TRUE(daily->gameObject()->activeSelf());
+  harness_->Frames(38);
+  EXPECT_FALSE(daily->gameObject()->activeSelf()) << "claiming closes the rewards within the motion";
   harness_->Frames(120);
   EXPECT_EQ(FlyStar::InFlight(), 0);
   EXPECT_EQ(ui_->topPanel->targetStar, 180) << "every star arrived and was counted once";

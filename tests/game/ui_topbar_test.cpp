@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
@@ -121,6 +122,24 @@ TEST_F(TopBarTest, TheCountCoversATenthOfTheGapPerFrameAndSnapsUnderTwenty) {
   Frames(200);
   EXPECT_EQ(t->nowStar, 1100);
   EXPECT_EQ(t->labStaR->text(), "1,100") << "digit grouping";
+}
+
+// The bar's star bumps as stars land and settles back to its own size, also over a frozen
+// race (a star picked up just before the pause lands while the game stands still).
+TEST_F(TopBarTest, TheStarBumpsAsStarsLandAndSettles) {
+  Transform& star = bar.top->topStar->gameObject()->transform();
+  Time::SetTimeScale(0.0f);
+  bar.top->AddStars(1);
+  Frames(1);
+  EXPECT_GT(star.localScale().x, 1.1f);
+  Frames(30);
+  EXPECT_FLOAT_EQ(star.localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(star.localScale().y, 1.0f);
+  Time::SetTimeScale(1.0f);
+  // Nothing landed, nothing moves.
+  bar.top->AddStars(0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(star.localScale().x, 1.0f);
 }
 
 TEST_F(TopBarTest, ARewardSplitsIntoIconsWhoseValuesAddUpToIt) {

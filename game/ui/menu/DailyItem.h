@@ -16,6 +16,8 @@ class DailyItem final : public eng::Component {
  public:
   // Borrowed: parts of the row itself. Any may be missing from a template.
   eng::Animator* animater = nullptr;
+  /// "AnimState" of animater once the day is claimed: its check stamps in, the reward bounces.
+  static constexpr int32_t ANIM_CLAIMED = 2;
   eng::Image* imgBottom = nullptr;
   eng::Label* labDay = nullptr;
   eng::Label* labIndex = nullptr;

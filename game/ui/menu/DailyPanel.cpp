@@ -7,6 +7,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/AudioSystem.h"
 #include "game/persistence/GameUser.h"
 #include "game/track/Cars.h"
@@ -93,6 +94,15 @@ void DailyPanel::OnClaim() {
   }
   GameUser::Save();
   AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
+  // The claimed day stamps its check; the overlay holds still for it before it leaves.
+  if (listView) {
+    const std::string today = std::to_string(rewardDay);
+    for (eng::RectTransform* r : listView->childs) {
+      DailyItem* item = r->gameObject()->GetComponent<DailyItem>();
+      if (item && item->animater && r->gameObject()->name() == today)
+        item->animater->SetInteger(eng::Animator::ANIM_STATE, DailyItem::ANIM_CLAIMED);
+    }
+  }
   BasePanel* back = UIManager::selfInstance ? UIManager::selfInstance->prePanel : nullptr;
   NextPanel(back ? back->gameObject() : nullptr);
 }

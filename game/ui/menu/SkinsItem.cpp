@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -16,6 +17,7 @@ void SkinsItem::Read(const eng::Fields& f) {
   f.Ref("labSpends", labSpends);
   f.Ref("goSelect", goSelect);
   f.Ref("txtSelect", txtSelect);
+  f.Ref("animater", animater);
 }
 
 eng::Button* SkinsItem::UnlockButton() {

@@ -2,9 +2,12 @@
 // One row of the garage: the car's picture, the "in use" mark, and the buy or select button.
 // A component on the root of the row template "prefabs/ui/rows/SkinsItem"; the garage fills it.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace eng {
+class Animator;
 class Button;
 class GameObject;
 class Image;
@@ -20,6 +23,10 @@ class SkinsItem final : public eng::Component {
   eng::Label* labSpends = nullptr;
   eng::GameObject* goSelect = nullptr;
   eng::Label* txtSelect = nullptr;
+  /// Optional: plays the purchase ("AnimState" ROW_BOUGHT) and rests (ROW_REST).
+  eng::Animator* animater = nullptr;
+  static constexpr int32_t ROW_REST = 0;
+  static constexpr int32_t ROW_BOUGHT = 1;
   /// The buttons of goUnlock and goSelect: the first button at or below each.
   eng::Button* UnlockButton();
   eng::Button* SelectButton();

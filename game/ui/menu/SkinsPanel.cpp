@@ -4,6 +4,7 @@
 #include "engine/platform/Random.h"
 #include "engine/resources/Fields.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -89,6 +90,10 @@ void SkinsPanel::OnItemShow(eng::GameObject* row, int32_t index) {
   const CarInfo& car = cars[static_cast<size_t>(index)];
   const GameUser& user = GameUser::Instance();
   const bool owned = CarShop::Owns(user, car.carCode);
+  // The car just bought shows it off once; a row refilled for any other reason rests.
+  if (item->animater)
+    item->animater->SetInteger(eng::Animator::ANIM_STATE,
+                               index == justBought_ ? SkinsItem::ROW_BOUGHT : SkinsItem::ROW_REST);
 
   if (item->imgSelect) item->imgSelect->SetActive(false);
   if (item->goSelect) item->goSelect->SetActive(false);
@@ -141,7 +146,9 @@ void SkinsPanel::OnUnlock(eng::Button& button) {
   }
   AfterChange();
   AudioSystem::PlayOneShotEffect(Res::SFX_UNLOCK);
+  justBought_ = index;
   if (listView) listView->RefreshView(-1);
+  justBought_ = -1;
 }
 
 void SkinsPanel::OnSelect(eng::Button& button) {
@@ -165,7 +172,9 @@ void SkinsPanel::OnRandomUnlock() {
   }
   if (draw.unlocked) AudioSystem::PlayOneShotEffect(Res::SFX_UNLOCK);
   AfterChange();
+  if (draw.unlocked) justBought_ = draw.position;
   ScrollToCentre(draw.position);
+  justBought_ = -1;
 }
 
 void SkinsPanel::OnVideoStars() {

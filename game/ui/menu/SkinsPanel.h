@@ -60,4 +60,6 @@ class SkinsPanel final : public BasePanel {
   static int32_t RowIndexOf(const eng::Button& button);
   void ScrollToCentre(int32_t position);
   void AfterChange();
+  /// The car position being bought while its row is refilled (-1 otherwise).
+  int32_t justBought_ = -1;
 };

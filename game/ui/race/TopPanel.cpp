@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "game/effects/FlyStar.h"
 #include "engine/resources/Fields.h"
@@ -45,7 +46,16 @@ void TopPanel::OnEnable() {
 
 void TopPanel::OnDisable() { BasePanel::OnDisable(); }
 
-void TopPanel::AddStars(int32_t addStars) { targetStar += addStars; }
+void TopPanel::AddStars(int32_t addStars) {
+  targetStar += addStars;
+  // The bar's star bumps as each star lands (real time: it also lands over a frozen race).
+  if (!topStar || addStars <= 0) return;
+  eng::GameObject* star = topStar->gameObject();
+  eng::Tweens::Stop(star);
+  star->transform().SetLocalScale({ARRIVAL_BUMP, ARRIVAL_BUMP, 1.0f});
+  eng::Tweens::ScaleTo(star, {1.0f, 1.0f, 1.0f}, ARRIVAL_BUMP_SECONDS,
+                       {.ease = eng::EaseType::OutBack, .ignoreTimeScale = true});
+}
 
 void TopPanel::UpdateStars() { targetStar = GameUser::Instance().keepStars - FlyStar::InFlight(); }
 

@@ -22,6 +22,9 @@ class TopPanel final : public BasePanel, public StarFlight {
   eng::Label* labStaR = nullptr;
   int32_t nowStar = 0;
   int32_t targetStar = 0;
+  /// The star icon's scale as a star lands, and the seconds it takes to settle back.
+  static constexpr float ARRIVAL_BUMP = 1.3f;
+  static constexpr float ARRIVAL_BUMP_SECONDS = 0.22f;
 
   void AddStars(int32_t addStars);
   /// The target becomes the profile's balance (after stars were spent), less the stars
