@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDataDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,26 +38,10 @@ Result Shell(const std::string& cmd, bool withStderr = true) {
   return r;
 }
 
-class TempDir {
- public:
-  explicit TempDir(const char* tag) {
-    std::string t = (fs::temp_directory_path() / (std::string("zorvan-") + tag + "-XXXXXX")).string();
-    if (mkdtemp(t.data())) path_ = t;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 // No display and no driver asked for: the program says so, points at --headless, and fails
 // instead of running on unseen.
 TEST(Desktop, WithoutADisplayAWindowedRunSaysSoAndFails) {
-  TempDir data("nodisplay");
+  TempDataDir data("nodisplay");
   ASSERT_FALSE(data.path().empty());
   for (const char* args : {"--frames 10", ""}) {
     Result r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " + std::string(ZORVAN_BINARY) +
@@ -70,8 +56,8 @@ TEST(Desktop, WithoutADisplayAWindowedRunSaysSoAndFails) {
 // cmake --install into a fresh prefix; the installed program then runs headless from
 // elsewhere, with its own assets and sounds, and the desktop finds its menu entry and icons.
 TEST(Desktop, InstalledGameRunsFromItsPrefixAnywhere) {
-  TempDir prefix("prefix");
-  TempDir elsewhere("cwd");
+  TempDataDir prefix("prefix");
+  TempDataDir elsewhere("cwd");
   ASSERT_FALSE(prefix.path().empty());
   Result install = Shell("cmake --install " + std::string(ZORVAN_BUILD_DIR) + " --prefix " + prefix.path().string());
   ASSERT_EQ(install.status, 0) << install.out;
@@ -119,7 +105,7 @@ TEST(Desktop, InstalledGameRunsFromItsPrefixAnywhere) {
 // The terminal stays quiet: the game's log lines go to the data directory's log file, and to
 // stderr only with --verbose. --level alone starts that level; --help lists the controls.
 TEST(Desktop, QuietConsoleVerboseOnAskAndTheCommandLineAPlayerTypes) {
-  TempDir data("quiet");
+  TempDataDir data("quiet");
   ASSERT_FALSE(data.path().empty());
   const std::string game = std::string(ZORVAN_BINARY) + " --headless --frames 30 --data-dir " + data.path().string();
   // stderr alone: (... >/dev/null) 2>&1

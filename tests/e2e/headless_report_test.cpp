@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDataDir.h"
+
 namespace {
 
 // The run's standard output (and its error output too with `withErrors`).
@@ -30,24 +32,10 @@ nlohmann::json Report(const std::string& out) {
   return nlohmann::json::parse(at == std::string::npos ? std::string() : out.substr(at), nullptr, false);
 }
 
-// A data directory of its own per test, so runs never touch the user's saves.
-class DataDir {
- public:
-  explicit DataDir(const char* tag)
-      : path_(std::filesystem::temp_directory_path() / ("zorvan_e2e_" + std::to_string(::getpid()) + "_" + tag)) {
-    std::filesystem::remove_all(path_);
-  }
-  ~DataDir() { std::filesystem::remove_all(path_); }
-  std::string arg() const { return " --data-dir " + path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace
 
 TEST(HeadlessRun, StepsTheRequestedFramesAndReports) {
-  DataDir dir("frames");
+  TempDataDir dir("frames");
   int status = -1;
   std::string out = RunZorvan("--headless --frames 10 --report -" + dir.arg(), &status);
   ASSERT_EQ(status, 0) << out;
@@ -99,7 +87,7 @@ TEST(HeadlessRun, BadOptionsExitWithUsage) {
 
 // A report that cannot be written is a failed run, not a success without its output.
 TEST(HeadlessRun, AnUnwritableReportFailsTheRun) {
-  DataDir dir("report");
+  TempDataDir dir("report");
   int status = -1;
   std::string out = RunZorvan("--headless --frames 2 --report /no/such/dir/report.json" + dir.arg(), &status, true);
   ASSERT_TRUE(WIFEXITED(status)) << out;
@@ -111,7 +99,7 @@ TEST(HeadlessRun, AnUnwritableReportFailsTheRun) {
 // is what start-up sees, without a rebuild.
 TEST(HeadlessRun, AssetDirIsReadInsteadOfTheBuiltInFolders) {
   namespace fs = std::filesystem;
-  DataDir dir("assets");
+  TempDataDir dir("assets");
   const fs::path mod = fs::temp_directory_path() / ("zorvan_e2e_mod_" + std::to_string(::getpid()));
   fs::remove_all(mod);
   // The shipped folders linked in, entry by entry; binaryData as a folder of its own.
@@ -141,7 +129,7 @@ TEST(HeadlessRun, AssetDirIsReadInsteadOfTheBuiltInFolders) {
 }
 
 TEST(HeadlessRun, StartUpTakesTheDeviceLanguageAndFindsTheSavedProfileNextTime) {
-  DataDir dir("profile");
+  TempDataDir dir("profile");
   int status = -1;
   auto first = Report(RunZorvan("--headless --frames 3 --lang zh_TW --report -" + dir.arg(), &status));
   ASSERT_EQ(status, 0);

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -159,15 +160,13 @@ TEST(AudioClipTest, BrokenFilesSayWhatIsWrong) {
 class AudioFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-audio-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     oldRoots_ = eng::Resources::Roots();
     eng::Resources::SetRoots({dir_ + "/a", dir_ + "/b"});
   }
   void TearDown() override {
     eng::Resources::SetRoots(oldRoots_);
-    fs::remove_all(dir_);
   }
   void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
     fs::path p = fs::path(dir_) / rel;
@@ -178,6 +177,8 @@ class AudioFolderTest : public ::testing::Test {
   std::vector<uint8_t> Seconds(double s) { return MakeWav({}, std::vector<uint8_t>(static_cast<size_t>(s * 44100) * 2, 1)); }
 
   std::string dir_;
+
+  TempDataDir tmp_{"audio"};  // removed with the fixture
   std::vector<std::string> oldRoots_;
 };
 

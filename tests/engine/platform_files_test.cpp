@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/Files.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -19,12 +20,11 @@ using eng::Files;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string dir_;
+  TempDataDir tmp_{"files"};  // removed with the fixture
 };
 
 TEST_F(FilesTest, OnlyRegularFilesWithinTheLimitAreRead) {

@@ -15,6 +15,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -25,16 +26,14 @@ using eng::Prefs;
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-prefs-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_ + "/data");
     Prefs::Reload();
   }
   void TearDown() override {
     eng::Paths::SetDataDir("");
     Prefs::Reload();
-    fs::remove_all(dir_);
   }
   std::string File() const { return dir_ + "/data/prefs.json"; }
   void PutFile(const std::string& text) {
@@ -43,6 +42,7 @@ class PrefsTest : public ::testing::Test {
     Prefs::Reload();
   }
   std::string dir_;
+  TempDataDir tmp_{"prefs"};  // removed with the fixture
 };
 
 TEST_F(PrefsTest, ValuesSurviveAReloadAndTheFileIsAJsonObjectOfTexts) {

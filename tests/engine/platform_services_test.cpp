@@ -17,6 +17,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -137,12 +138,11 @@ TEST(Clock, FixedTimeBreaksDownLikeTheCLibrary) {
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string dir_;
+  TempDataDir tmp_{"files"};  // removed with the fixture
 };
 
 TEST_F(TempDir, FilesWriteReadAndDelete) {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/resources/AssetRoots.h"
+#include "tests/support/TempDataDir.h"
 
 namespace fs = std::filesystem;
 using eng::AssetRoots;
@@ -18,12 +19,11 @@ namespace {
 class AssetRootsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-roots-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
   }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
+  TempDataDir tmp_{"roots"};  // removed with the fixture
 };
 
 TEST_F(AssetRootsTest, InstalledLayoutBesideTheProgramsFolder) {

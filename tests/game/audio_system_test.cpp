@@ -21,6 +21,7 @@
 #include "game/audio/AudioSystem.h"
 #include "game/persistence/Storage.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ void WriteWav(const fs::path& file, double seconds) {
 class AudioSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-sfxsys-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_ + "/data");
     eng::Prefs::Reload();
     Storage::Init();
@@ -78,7 +78,6 @@ class AudioSystemTest : public ::testing::Test {
     eng::Paths::SetDataDir("");
     eng::Prefs::Reload();
     AudioSystem::isSound = true;
-    fs::remove_all(dir_);
   }
   // One frame of 0.05 s real time, in the engine's order.
   void Frames(int n) {
@@ -95,6 +94,8 @@ class AudioSystemTest : public ::testing::Test {
   size_t Live() const { return AudioSystem::instance.sfxs.size(); }
 
   std::string dir_;
+
+  TempDataDir tmp_{"sfxsys"};  // removed with the fixture
   std::vector<std::string> oldRoots_;
 };
 

@@ -24,6 +24,7 @@
 #include "game/bridge/PellixAdsInstance.h"
 #include "game/bridge/PellixNativeInstance.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -63,9 +64,8 @@ class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    char tmpl[] = "/tmp/zorvan-bridge-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_);
     // The log lines on stderr as well, as with --verbose, so the tests can read them there.
     BridgeLog::SetEcho(true);
@@ -83,9 +83,9 @@ class BridgeTest : public ::testing::Test {
     BridgeLog::Close();
     BridgeLog::SetEcho(false);
     eng::Paths::SetDataDir("");
-    std::filesystem::remove_all(dir_);
   }
   std::string dir_;
+  TempDataDir tmp_{"bridge"};  // removed with the fixture
   static void Reset() {
     ResetEngineState();
   }
@@ -306,9 +306,8 @@ TEST(BridgeCommandJson, InsertedTextsAreEscaped) {
 class DesktopHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-host-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_);
     for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
       const char* old = std::getenv(v);
@@ -322,9 +321,9 @@ class DesktopHostTest : public ::testing::Test {
       else unsetenv(k.c_str());
     }
     eng::Paths::SetDataDir("");
-    std::filesystem::remove_all(dir_);
   }
   std::string dir_;
+  TempDataDir tmp_{"host"};  // removed with the fixture
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "game/track/Res.h"
 #include "game/ui/framework/LocalKeys.h"
 #include "game/ui/framework/Localization.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -24,19 +26,18 @@ class LocalizationContentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // switchLang stores the choice: keep it out of the player's own data directory.
-    char tmpl[] = "/tmp/zorvan-loc-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    eng::Paths::SetDataDir(dir_);
+    dir_ = std::make_unique<TempDataDir>("loc_content");
+    ASSERT_FALSE(dir_->path().empty());
+    eng::Paths::SetDataDir(dir_->str());
     eng::Prefs::Reload();
     Localization::Init();
   }
   static void TearDownTestSuite() {
     eng::Paths::SetDataDir("");
     eng::Prefs::Reload();
-    std::filesystem::remove_all(dir_);
+    dir_.reset();
   }
-  static inline std::string dir_;
+  static inline std::unique_ptr<TempDataDir> dir_;
   void SetUp() override { Localization::getInstance().curIndex = 0; }
 
   static const std::vector<std::string>& Texts(const std::string& key) {

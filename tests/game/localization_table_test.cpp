@@ -19,6 +19,7 @@
 #include "game/persistence/Storage.h"
 #include "game/track/CSVReader.h"
 #include "game/ui/framework/Localization.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ class LocalizationTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The language choice is stored: keep it out of the player's own data directory.
-    char tmpl[] = "/tmp/zorvan-loc-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_);
     eng::Prefs::Reload();
     Load(std::string(HEADER) + "txtA|a0|a1|a2|a3|a4|a5|a6|a7|a8|a9|a10|a11\n");
@@ -42,7 +42,6 @@ class LocalizationTableTest : public ::testing::Test {
     Localization::getInstance().curIndex = 0;
     eng::Paths::SetDataDir("");
     eng::Prefs::Reload();
-    std::filesystem::remove_all(dir_);
   }
   static std::string StoredChoice() { return Storage::ReadConfig(Storage::TypeLocalization, "<none>"); }
 
@@ -51,6 +50,7 @@ class LocalizationTableTest : public ::testing::Test {
     Localization::getInstance().curIndex = 0;
   }
   std::string dir_;
+  TempDataDir tmp_{"loc"};  // removed with the fixture
 
   static bool Reported(const std::string& part) {
     for (const auto& p : Localization::LoadProblems())

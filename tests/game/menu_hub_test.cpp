@@ -29,6 +29,7 @@
 #include "game/ui/menu/MenuRules.h"
 #include "game/ui/menu/ShareFiles.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ class RecordingHost final : public HostPlugin {
 class MenuRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-menu-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_);
     eng::Prefs::Reload();
     Storage::Init();
@@ -90,10 +90,10 @@ class MenuRulesTest : public ::testing::Test {
     Localization::getInstance().langs.clear();
     eng::Paths::SetDataDir("");
     eng::Prefs::Reload();
-    std::filesystem::remove_all(dir_);
   }
   static nlohmann::json Stored() { return nlohmann::json::parse(Storage::ReadConfig(Storage::TypeInfos, "null")); }
   std::string dir_;
+  TempDataDir tmp_{"menu"};  // removed with the fixture
   RecordingHost* host = nullptr;
 };
 

@@ -18,15 +18,15 @@
 #include "engine/ui/ScrollView.h"
 #include "game/ui/menu/ListView.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
 class ListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-listview-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     std::filesystem::create_directories(dir_ + "/prefabs/test");
     WriteRow("row100", 100.0f);
     oldRoots_ = eng::Resources::Roots();
@@ -39,7 +39,6 @@ class ListViewTest : public ::testing::Test {
     ResetEngineState();
     eng::Resources::SetRoots(oldRoots_);
     eng::Resources::ClearCache();
-    std::filesystem::remove_all(dir_);
   }
   void WriteRow(const std::string& name, float size) {
     std::ofstream(dir_ + "/prefabs/test/" + name + ".json")
@@ -80,6 +79,8 @@ class ListViewTest : public ::testing::Test {
   }
 
   std::string dir_;
+
+  TempDataDir tmp_{"listview"};  // removed with the fixture
   std::vector<std::string> oldRoots_;
 };
 

@@ -21,6 +21,7 @@
 #include "game/persistence/GameUser.h"
 #include "game/persistence/Storage.h"
 #include "game/track/Levels.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -63,9 +64,8 @@ void Fill(GameUser& u, int32_t n) {
 class KillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_);
     eng::Prefs::Reload();
     Storage::Init();
@@ -76,9 +76,9 @@ class KillTest : public ::testing::Test {
     GameUser::SetInstance(GameUser{});
     eng::Paths::SetDataDir("");
     eng::Prefs::Reload();
-    std::filesystem::remove_all(dir_);
   }
   std::string dir_;
+  TempDataDir tmp_{"kill"};  // removed with the fixture
 };
 
 // The newest number in the pipe (or `last` when nothing new came).

@@ -18,6 +18,7 @@
 #include "game/race/InitScript.h"
 #include "game/utils/utils.h"
 #include "game/track/Levels.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ using eng::Prefs;
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-profile-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_);
     Prefs::Reload();
     Storage::Init();
@@ -40,7 +40,6 @@ class ProfileTest : public ::testing::Test {
     Levels::instance().levelInfos.clear();
     eng::Paths::SetDataDir("");
     Prefs::Reload();
-    std::filesystem::remove_all(dir_);
   }
   static void SetLevelCount(size_t n) {
     Levels::instance().levelInfos.assign(n, LevelInfo{});
@@ -54,6 +53,7 @@ class ProfileTest : public ::testing::Test {
     return nlohmann::json::parse(Storage::ReadConfig(Storage::TypeInfos, "null"));
   }
   std::string dir_;
+  TempDataDir tmp_{"profile"};  // removed with the fixture
 };
 
 TEST_F(ProfileTest, FreshInstallGivesANewProfileAndWritesNothing) {

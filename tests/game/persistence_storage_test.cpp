@@ -13,6 +13,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
 #include "game/persistence/Storage.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ using eng::Prefs;
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-storage-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_);
     Prefs::Reload();
     Storage::iemi = Storage::INTEGRITY_CONSTANT;
@@ -31,7 +31,6 @@ class StorageTest : public ::testing::Test {
   void TearDown() override {
     eng::Paths::SetDataDir("");
     Prefs::Reload();
-    std::filesystem::remove_all(dir_);
   }
   static std::string Key() { return std::string(Storage::INTEGRITY_CONSTANT) + Storage::INTEGRITY_CONSTANT; }
   ino_t StoreInode() const {
@@ -39,6 +38,7 @@ class StorageTest : public ::testing::Test {
     return ::stat(Prefs::FilePath().c_str(), &st) == 0 ? st.st_ino : 0;
   }
   std::string dir_;
+  TempDataDir tmp_{"storage"};  // removed with the fixture
 };
 
 TEST_F(StorageTest, FreshInstallReadsDefaultsAndInitWritesTheVersion) {

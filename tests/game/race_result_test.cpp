@@ -24,6 +24,7 @@
 #include "game/track/Levels.h"
 #include "game/ui/race/RaceResult.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/TempDataDir.h"
 
 namespace {
 
@@ -51,9 +52,8 @@ class NotingHost final : public HostPlugin {
 class RaceResultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zorvan-result-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.str();
     eng::Paths::SetDataDir(dir_);
     eng::Prefs::Reload();
     Storage::Init();
@@ -74,7 +74,6 @@ class RaceResultTest : public ::testing::Test {
     Levels::instance().levelInfos.clear();
     eng::Paths::SetDataDir("");
     eng::Prefs::Reload();
-    std::filesystem::remove_all(dir_);
   }
   static void SetLevelCount(size_t n) {
     Levels::instance().levelInfos.assign(n, LevelInfo{});
@@ -86,6 +85,7 @@ class RaceResultTest : public ::testing::Test {
   }
   std::vector<NotingHost::Call> calls_;
   std::string dir_;
+  TempDataDir tmp_{"result"};  // removed with the fixture
 };
 
 TEST(RaceGold, LevelAndEndlessRewards) {
