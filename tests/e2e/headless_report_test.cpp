@@ -49,7 +49,7 @@ TEST(HeadlessRun, StepsTheRequestedFramesAndReports) {
 // Headless runs draw only what is captured; --render-all draws every frame as a window does,
 // so the drawing time in the report is a mean over real frames.
 TEST(HeadlessRun, RenderAllDrawsEveryFrame) {
-  DataDir dir("render");
+  TempDataDir dir("render");
   for (const auto& [extra, drawn] : {std::pair<const char*, long>{"", 0}, {" --render-all", 12}}) {
     int status = -1;
     std::string out = RunZorvan(std::string("--headless --frames 12 --report -") + extra + dir.arg(), &status);
