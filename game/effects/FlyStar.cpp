@@ -21,9 +21,9 @@ namespace {
 int32_t g_inFlight = 0;
 }  // namespace
 
-eng::RingQueue<FlyStar*>& FlyStar::cacheFlyStars() {
-  static eng::RingQueue<FlyStar*> queue;
-  return queue;
+eng::ObjectPool<FlyStar>& FlyStar::cacheFlyStars() {
+  static eng::ObjectPool<FlyStar> pool;
+  return pool;
 }
 
 int32_t FlyStar::InFlight() { return g_inFlight; }
@@ -58,11 +58,9 @@ FlyStar* FlyStar::CreateFlyStar(eng::Vec2 bornPos, float delayTim, int32_t newCa
   if (!bar) return nullptr;
   FlyStar* star = nullptr;
   auto& cache = cacheFlyStars();
-  // A star destroyed with its scene leaves the queue in OnDestroy, so what is queued lives.
-  if (!cache.empty()) {
-    star = cache.front();
-    cache.pop_front();
-  } else {
+  // A star destroyed with its scene is dropped by the pool, so what is handed out lives.
+  star = cache.Take();
+  if (!star) {
     eng::GameObject* g = eng::Resources::Instantiate(STAR_PREFAB, bar->gameObject());
     star = g ? g->GetComponent<FlyStar>() : nullptr;
     if (!star) return nullptr;
@@ -141,21 +139,10 @@ void FlyStar::Clear() {
   if (flying_) g_inFlight -= cacheInt;
   flying_ = false;
   gameObject()->SetActive(false);
-  auto& cache = cacheFlyStars();
-  for (FlyStar* s : cache)
-    if (s == this) return;
-  cache.push_back(this);
+  cacheFlyStars().Give(this);
 }
 
 void FlyStar::OnDestroy() {
   if (flying_) g_inFlight -= cacheInt;
   flying_ = false;
-  // Rebuild the queue without this star.
-  auto& cache = cacheFlyStars();
-  const size_t n = cache.size();
-  for (size_t i = 0; i < n; ++i) {
-    FlyStar* s = cache.front();
-    cache.pop_front();
-    if (s != this) cache.push_back(s);
-  }
 }

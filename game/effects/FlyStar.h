@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/RingQueue.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/ui/UiDraw.h"
 #include "game/road/Bezier.h"
 
@@ -20,7 +20,7 @@ class FlyStar final : public eng::Component {
   static constexpr float MIN_DELAY = 0.16f;
 
   /// Arrived stars waiting for reuse. Borrowed: the stars live in the top bar's tree.
-  static eng::RingQueue<FlyStar*>& cacheFlyStars();
+  static eng::ObjectPool<FlyStar>& cacheFlyStars();
 
   int32_t cacheInt = 0;
   Bezier bezier;

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/UiParts.h"
 
 using namespace eng;
 
@@ -52,14 +53,10 @@ class UiToolkitTest : public ::testing::Test {
   }
   /// A centred box with a picture-less image (a raycast target).
   RectTransform* Box(GameObject* parent, const char* name, Vec2 pos, Vec2 size) {
-    RectTransform* rt = El(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-    rt->gameObject()->AddComponent<Image>();
-    return rt;
+    return UiBox(parent ? parent : root, name, pos, size);
   }
   Button* MakeButton(GameObject* parent, const char* name, Vec2 pos, Vec2 size, int* clicks) {
-    RectTransform* rt = Box(parent, name, pos, size);
-    auto* b = rt->gameObject()->AddComponent<Button>();
-    b->handler = name;
+    Button* b = UiButton(parent ? parent : root, name, name, -1, pos, size);
     b->onClick = [clicks](Button&) { ++*clicks; };
     return b;
   }

@@ -23,6 +23,7 @@
 #include "game/ui/framework/BasePanel.h"
 #include "game/ui/framework/KeyBoardListener.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/UiParts.h"
 
 using namespace eng;
 
@@ -102,10 +103,9 @@ class ScriptTest : public ::testing::Test {
     canvas->AddComponent<Canvas>();
     GameObject* p = s.CreateObject("Panel", canvas);
     p->SetActive(false);
-    auto* prt = p->AddComponent<RectTransform>();
-    prt->anchorMin = {0, 0}, prt->anchorMax = {1, 1}, prt->sizeDelta = {0, 0};
+    UiStretch(p);
     panel = p->AddComponent<ScriptPanel>();
-    go = AddButton(p, "btnGo", "OnGo", -1, {0, 400}, {200, 100});
+    go = UiButton(p, "btnGo", "OnGo", -1, {0, 400}, {200, 100});
     // A list of twenty rows, three in view.
     GameObject* view = s.CreateObject("list", p);
     auto* vrt = view->AddComponent<RectTransform>();
@@ -116,22 +116,12 @@ class ScriptTest : public ::testing::Test {
     auto* crt = content->AddComponent<RectTransform>();
     crt->anchorMin = {0, 1}, crt->anchorMax = {1, 1}, crt->pivot = {0.5f, 1}, crt->sizeDelta = {0, 2000};
     scroll->content = crt;
-    for (int i = 0; i < 20; ++i) AddButton(content, "item", "OnItemClick", i, {0, 950.0f - 100.0f * i}, {280, 90});
+    for (int i = 0; i < 20; ++i) UiButton(content, "item", "OnItemClick", i, {0, 950.0f - 100.0f * i}, {280, 90});
     p->SetActive(true);
   }
   void TearDown() override {
     ResetEngineState();
     InputScript::ResetErrors();
-  }
-  Button* AddButton(GameObject* parent, const char* name, const char* handler, int index, Vec2 pos, Vec2 size) {
-    GameObject* g = Scene::Current().CreateObject(name, parent);
-    auto* rt = g->AddComponent<RectTransform>();
-    rt->anchoredPosition = pos, rt->sizeDelta = size;
-    g->AddComponent<Image>();
-    auto* b = g->AddComponent<Button>();
-    b->handler = handler;
-    b->index = index;
-    return b;
   }
   void Play(const std::string& script, int frames) {
     std::vector<InputEvent> ev;

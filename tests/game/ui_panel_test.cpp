@@ -23,6 +23,7 @@
 #include "game/ui/framework/Localization.h"
 #include "game/ui/framework/UIManager.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/UiParts.h"
 
 using namespace eng;
 
@@ -89,8 +90,7 @@ class PanelTest : public ::testing::Test {
   TestPanel* Panel(const char* name, bool animated, bool active) {
     GameObject* g = Scene::Current().CreateObject(name, canvas);
     g->SetActive(false);
-    auto* rt = g->AddComponent<RectTransform>();
-    rt->anchorMin = {0, 0}, rt->anchorMax = {1, 1}, rt->sizeDelta = {0, 0};
+    UiStretch(g);
     if (animated) AddSwitchAnimation(g);
     auto* p = g->AddComponent<TestPanel>();
     GameObject* label = Scene::Current().CreateObject("txtHello", g);

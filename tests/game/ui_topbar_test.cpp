@@ -49,7 +49,6 @@ struct Bar {
   }
   void TearDown() {
     UIManager::selfInstance = nullptr;
-    FlyStar::cacheFlyStars().clear();
   }
   std::vector<FlyStar*> ActiveStars() const {
     std::vector<FlyStar*> out;
