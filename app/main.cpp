@@ -3,6 +3,8 @@
 // runs the frame loop.
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,26 @@
 #include "game/GameApp.h"
 #include "game/GameOptions.h"
 #include "game/input/DesktopControls.h"
+
+namespace {
+
+// The game has been torn down (every component's OnDisable and OnDestroy ran, the profile
+// and the log are written); what is left are the process's caches: templates, segment
+// recipes, pictures and sounds. Freeing them one by one took most of the exit, and the system
+// takes the whole process back at once. Sanitizer builds free everything as before, so the
+// leak checker still sees a clean exit.
+void QuickExit(int code) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)code;
+#else
+  std::fflush(nullptr);
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(code);
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -38,8 +60,12 @@ int main(int argc, char** argv) {
   int code = 0;
   if (GameApp::RunTool(options, code)) return code;
 
-  eng::Application app(parsed.config);
-  if (!app.Init(eng::CreateBackend(parsed.config))) return 1;
-  if (!GameApp::Setup(app, options)) return 1;
-  return app.Run();
+  {
+    eng::Application app(parsed.config);
+    if (!app.Init(eng::CreateBackend(parsed.config))) return 1;
+    if (!GameApp::Setup(app, options)) return 1;
+    code = app.Run();
+  }
+  QuickExit(code);
+  return code;
 }

@@ -4,6 +4,7 @@
 // OnDisable on every change of "active and enabled"; Start once before the first Update;
 // OnDestroy when the deferred destroy is carried out.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,8 +44,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A component whose class keeps the empty Update or LateUpdate is seen to by the first
+  // call: the scene leaves it out of that phase from then on.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D* other) {}
@@ -72,6 +75,9 @@ class Component {
   bool started_ = false;
   bool live_ = false;
   int updateSlot_ = -1;
+  // Hooks found empty (Scene::IDLE_UPDATE, Scene::IDLE_LATE_UPDATE).
+  uint8_t idle_ = 0;
+  void LearnIdle(uint8_t hook);
 };
 
 }  // namespace eng

@@ -192,4 +192,12 @@ void Component::SetEnabled(bool value) {
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+void Component::Update() { LearnIdle(Scene::IDLE_UPDATE); }
+void Component::LateUpdate() { LearnIdle(Scene::IDLE_LATE_UPDATE); }
+
+void Component::LearnIdle(uint8_t hook) {
+  idle_ |= hook;
+  if (live_) Scene::Current().MarkIdle(updateSlot_, hook);
+}
+
 }  // namespace eng

@@ -92,6 +92,7 @@ void Scene::Clear() {
   while (!roots_.empty()) DestroyNow(roots_.back().get());
   pendingStart_.clear();
   live_.clear();
+  idle_.clear();
   holes_ = 0;
 }
 
@@ -104,12 +105,18 @@ GameObject* Scene::FindObject(std::string_view name, bool includeInactive) const
 void Scene::RegisterLive(Component* c) {
   c->updateSlot_ = static_cast<int>(live_.size());
   live_.push_back(c);
+  idle_.push_back(c->idle_);
+}
+
+void Scene::MarkIdle(int slot, uint8_t hook) {
+  if (slot >= 0 && static_cast<size_t>(slot) < idle_.size()) idle_[static_cast<size_t>(slot)] |= hook;
 }
 
 void Scene::UnregisterLive(Component* c) {
   if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(live_.size()) &&
       live_[static_cast<size_t>(c->updateSlot_)] == c) {
     live_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+    idle_[static_cast<size_t>(c->updateSlot_)] = IDLE_ALL;
     ++holes_;
   }
   c->updateSlot_ = -1;
@@ -138,6 +145,7 @@ void Scene::RunStart() {
 void Scene::RunUpdate() {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (idle_[i] & IDLE_UPDATE) continue;
     Component* c = live_[i];
     if (c && c->live_ && c->started_) c->Update();
   }
@@ -146,6 +154,7 @@ void Scene::RunUpdate() {
 void Scene::RunLateUpdate() {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (idle_[i] & IDLE_LATE_UPDATE) continue;
     Component* c = live_[i];
     if (c && c->live_ && c->started_) c->LateUpdate();
   }
@@ -174,10 +183,12 @@ void Scene::Flush() {
     for (size_t r = 0; r < live_.size(); ++r) {
       if (Component* c = live_[r]) {
         c->updateSlot_ = static_cast<int>(w);
+        idle_[w] = idle_[r];
         live_[w++] = c;
       }
     }
     live_.resize(w);
+    idle_.resize(w);
     holes_ = 0;
   }
   flushing_ = false;

@@ -61,10 +61,19 @@ class Scene final {
 
   size_t liveComponentCount() const { return live_.size() - holes_; }
 
+  // Frame hooks a live component was found to leave empty: the phase skips it without
+  // touching it (a race has thousands of live components, most of which only draw or hold
+  // data, so the walk over them is cache misses more than work).
+  static constexpr uint8_t IDLE_UPDATE = 1;
+  static constexpr uint8_t IDLE_LATE_UPDATE = 2;
+  static constexpr uint8_t IDLE_ALL = 0xFF;
+
  private:
   friend class GameObject;
+  friend class Component;
 
   void RegisterLive(Component* c);
+  void MarkIdle(int slot, uint8_t hook);
   void UnregisterLive(Component* c);
   void QueueStart(Component* c);
   void Forget(Component* c);
@@ -74,6 +83,7 @@ class Scene final {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;
+  std::vector<uint8_t> idle_;  // per slot of live_: its idle hooks (a hole: all)
   size_t holes_ = 0;
   std::vector<Component*> pendingStart_;
   std::deque<std::vector<Component*>> destroyLists_;

@@ -194,9 +194,11 @@ bool Localization::switchLang(const std::string& langStr) {
   return switchLang(-1);
 }
 
-std::string Localization::Format(std::string_view pattern, const std::vector<std::string>& args) {
-  std::string out;
-  out.reserve(pattern.size());
+namespace {
+
+// Appends `pattern` to `out` with every "{N}" below `count` replaced by arg(N).
+template <class Arg>
+void Expand(std::string_view pattern, size_t count, const Arg& arg, std::string& out) {
   size_t i = 0;
   while (i < pattern.size()) {
     if (pattern[i] == '{') {
@@ -211,8 +213,8 @@ std::string Localization::Format(std::string_view pattern, const std::vector<std
           }
           n = n * 10 + static_cast<size_t>(pattern[k] - '0');
         }
-        if (digits && n < args.size()) {
-          out += args[n];
+        if (digits && n < count) {
+          out += arg(n);
           i = close + 1;
           continue;
         }
@@ -221,5 +223,18 @@ std::string Localization::Format(std::string_view pattern, const std::vector<std
     out += pattern[i];
     ++i;
   }
+}
+
+}  // namespace
+
+std::string Localization::Format(std::string_view pattern, const std::vector<std::string>& args) {
+  std::string out;
+  out.reserve(pattern.size());
+  Expand(pattern, args.size(), [&args](size_t n) -> const std::string& { return args[n]; }, out);
   return out;
+}
+
+void Localization::FormatInto(std::string_view pattern, std::string_view arg0, std::string& out) {
+  out.clear();
+  Expand(pattern, 1, [arg0](size_t) { return arg0; }, out);
 }

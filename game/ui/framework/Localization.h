@@ -65,6 +65,9 @@ class Localization final {
 
   /// Replaces every "{N}" in pattern by args[N]; other braces stay as written.
   static std::string Format(std::string_view pattern, const std::vector<std::string>& args);
+  /// The same with one argument, into `out` (its room reused), for a label rewritten while
+  /// racing.
+  static void FormatInto(std::string_view pattern, std::string_view arg0, std::string& out);
 
   int32_t curIndex = 0;
   std::map<std::string, std::vector<std::string>, std::less<>> langData;

@@ -179,7 +179,11 @@ void GamePanel::UpdateTexts() {
   if (labPerfect && perfect != shownPerfect_) {
     shownPerfect_ = perfect;
     Show(labPerfect, perfect > 0);
-    if (perfect > 0) labPerfect->SetText(Localization::Format(txtPerfectFmt_, {TextFormat::N0(perfect)}));
+    if (perfect > 0) {
+      TextFormat::N0Into(perfect, text_);
+      Localization::FormatInto(txtPerfectFmt_, text_, perfectText_);
+      labPerfect->SetText(perfectText_);
+    }
   }
 }
 

@@ -162,5 +162,5 @@ class GamePanel final : public BasePanel, public RaceHud {
   int shownCount_ = -2;
   /// The settings were opened over a running race, which they paused.
   bool settingsPaused_ = false;
-  std::string txtSpeedUp_, txtGo_, txtGuideGo_, txtPerfectFmt_, text_;
+  std::string txtSpeedUp_, txtGo_, txtGuideGo_, txtPerfectFmt_, text_, perfectText_;
 };
