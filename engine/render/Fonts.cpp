@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/Files.h"
 #include "engine/resources/Resources.h"
 
 namespace eng {
@@ -29,12 +30,15 @@ constexpr Candidate SYSTEM_FONTS[] = {
 // The display face: the game's own if it ships one, else the installed Play Bold.
 constexpr const char* SYSTEM_DISPLAY_FONT = "/usr/share/fonts/truetype/play/Play-Bold.ttf";
 
+// Far above any font collection installed, far below what would exhaust memory.
+constexpr size_t MAX_FILE_BYTES = 64u << 20;
+
+// Read straight into one string (a font collection is megabytes; going through a string
+// stream copied it twice and showed in the start-up time).
 bool ReadFile(const std::string& path, std::string& data) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  data = ss.str();
+  std::optional<std::string> text = Files::ReadText(path, nullptr, MAX_FILE_BYTES);
+  if (!text) return false;
+  data = std::move(*text);
   return true;
 }
 

@@ -7,11 +7,17 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "engine/platform/Files.h"
 
 namespace eng {
 
 namespace {
+
+// Far above any picture the game ships, far below what would exhaust memory.
+constexpr size_t MAX_FILE_BYTES = 64u << 20;
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
   if (s.size() < suffix.size()) return false;
@@ -83,15 +89,14 @@ Texture* TextureCache::Get(const std::string& file, float wantW, float wantH) {
   Texture& t = *owned;
   textures_.emplace(file, std::move(owned));
 
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream ss;
-  if (in) ss << in.rdbuf();
+  // Read straight into one string; a string stream copied every picture twice.
+  std::optional<std::string> read = Files::ReadText(file, nullptr, MAX_FILE_BYTES);
   ++filesLoaded_;
-  if (!in) {
+  if (!read) {
     std::fprintf(stderr, "picture %s: cannot be read\n", file.c_str());
     return &t;
   }
-  std::string data = ss.str();
+  std::string data = std::move(*read);
   SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
   t.svg_ = EndsWith(file, ".svg");
   SDL_Surface* s = nullptr;
