@@ -241,6 +241,47 @@ TEST_F(SceneTest, KeptWorldPlacementsFollowEveryChange) {
   }
 }
 
+// Components that keep the empty Update and LateUpdate are left out of those phases after
+// the first call; those that override them are called every frame, also after the live list
+// was compacted around destroyed objects and after a disable and enable.
+TEST_F(SceneTest, EmptyFrameHooksAreSkippedAndRealOnesNeverAre) {
+  struct Counter : Component {
+    int updates = 0, lates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lates; }
+  };
+  Scene& s = Scene::Current();
+  std::vector<GameObject*> idle;
+  std::vector<Counter*> counters;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* g = s.CreateObject("o" + std::to_string(i));
+    if (i % 10 == 0) counters.push_back(g->AddComponent<Counter>());
+    else idle.push_back(g), g->AddComponent<Other>();
+  }
+  auto frame = [&s] {
+    s.RunStart();
+    s.RunUpdate();
+    s.RunLateUpdate();
+    s.Flush();
+  };
+  frame();
+  frame();
+  const size_t live = s.liveComponentCount();
+  // Most of the idle ones go, so the live list is compacted at the end of the frame.
+  for (size_t i = 0; i + 20 < idle.size(); ++i) s.Destroy(idle[i]);
+  frame();
+  EXPECT_LT(s.liveComponentCount(), live);
+  counters[3]->gameObject()->SetActive(false);
+  frame();
+  counters[3]->gameObject()->SetActive(true);
+  frame();
+  for (size_t i = 0; i < counters.size(); ++i) {
+    const int want = i == 3 ? 4 : 5;
+    EXPECT_EQ(counters[i]->updates, want) << i;
+    EXPECT_EQ(counters[i]->lates, want) << i;
+  }
+}
+
 TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {
   struct Spawner : Component {
     bool done = false;
