@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layering, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any warning stops the build), and runs the whole test suite
-# under ctest.
+# UndefinedBehaviorSanitizer (any warning stops the build), runs the whole test suite under
+# ctest, then builds the browser version and plays it in headless Chromium (tests/web/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash cmake/setup.sh
@@ -12,5 +12,13 @@ cmake --build build/asan -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
-cd build/asan
-ctest --output-on-failure -j"$(nproc)" "$@"
+(cd build/asan && ctest --output-on-failure -j"$(nproc)" "$@")
+# The browser build played in a real browser (tests/web/run.sh): after the whole suite only,
+# not when ctest was asked for a part of it.
+if [ $# -gt 0 ]; then
+  echo "test.sh: the browser test is not run with ctest arguments; run tests/web/run.sh for it"
+elif [ "${ZORVAN_SKIP_WEB:-}" = 1 ]; then
+  echo "test.sh: the browser test is not run (ZORVAN_SKIP_WEB=1)"
+else
+  bash tests/web/run.sh build/asan
+fi

@@ -59,6 +59,9 @@ target_link_options(zorvan PRIVATE
   "SHELL:--preload-file ${_display_font}@${_display_font}"
   "SHELL:--exclude-file *.md"
   "SHELL:--exclude-file .*")
+# EM_ASM blocks name their arguments $0, $1... (after the warnings' -Wpedantic, which warns).
+target_compile_options(zorvan_engine PRIVATE -Wno-dollar-in-identifier-extension)
+
 # The icon beside the page (the browser tab's and a phone's home screen's).
 add_custom_command(TARGET zorvan POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/icons/zorvan.svg $<TARGET_FILE_DIR:zorvan>/zorvan.svg

@@ -43,8 +43,7 @@ add_link_options(-fexceptions)
 # transfer), which clang can only emit for WebAssembly with tail calls on.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
-# EM_ASM blocks name their arguments $0, $1...
-add_compile_options(-Wno-dollar-in-identifier-extension)
+
 
 # Programs link the engine and game libraries whole; CMake knows how for the desktop linkers
 # only, and emscripten's wasm-ld takes the same flags.

@@ -75,7 +75,8 @@ test("?autoplay finishes level 0 and a reload finds the profile with the level p
   const r = await waitForReport(page, (r) => r.result !== "running", 240, "the end of level 0");
   assert.equal(r.result, "finish", JSON.stringify(r));
   console.log(`web: update per frame in the browser: mean ${r.update_us_mean.toFixed(0)} us, ` +
-              `p99 ${r.update_us_p99.toFixed(0)} us over ${r.frames} frames of level 0 (autoplay)`);
+              `p99 ${r.update_us_p99.toFixed(0)} us over ${r.frames} frames of level 0 (autoplay, real time; ` +
+              `bench/web_frame_cost.sh compares it with the native build)`);
   // The result is saved in memory, then copied into IndexedDB.
   const end = Date.now() + 20000;
   while (!levelPassed(await storedProfile(), 0) && Date.now() < end) await wait(100);
@@ -124,6 +125,14 @@ test("a finger's holds and releases hook the car to its posts and drift it round
   }
   console.log(`web: races by touch: ${races.join("; ")}`);
   assert.ok(/[1-9]\d* perfects/.test(races.at(-1)), `no perfect release in ${races.length} races: ${races.join("; ")}`);
+});
+
+test("a bad option in the address stops the game with its own message on the page", async () => {
+  await page.goto(`${origin}/zorvan.html?level=first`);
+  await page.waitForFunction(() => /could not start/.test(document.getElementById("status").textContent), { timeout: 60000 });
+  const text = await page.evaluate(() => document.getElementById("status").textContent);
+  assert.match(text, /--level needs a level index >= 0/);
+  assert.equal((await report(page))?.frames, undefined, "the game ran although its command line was refused");
 });
 
 test("nothing went to the browser's console as an error", () => {

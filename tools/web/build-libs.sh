@@ -48,7 +48,10 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work/src" "$prefix"
 start=$(date +%s)
 
-(cd "$work/src" && for p in "${SOURCES[@]}"; do apt-get source -qq "$p" >/dev/null; done) || {
+# As root apt would hand the download to its _apt user, who cannot write here, and say so.
+apt_user=()
+[ "$(id -u)" -eq 0 ] && apt_user=(-o APT::Sandbox::User=root)
+(cd "$work/src" && for p in "${SOURCES[@]}"; do apt-get source -qq "${apt_user[@]}" "$p" >/dev/null; done) || {
   say "apt-get source failed (is dpkg-dev installed?)"; exit 1; }
 srcdir() { find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
 

@@ -84,15 +84,16 @@ Module["zorvanEnded"] = function (code) {
     zorvanShow(code === 0 ? "Zorvan has ended. Reload the page to play again." : "Zorvan stopped (exit code " + code + "). Reload the page to try again.", code !== 0);
 };
 
-// The game's stderr goes to the console as warnings; the last lines are kept to tell the
-// player why, when the game could not start at all (a bad option in the address, say).
-var zorvanErrLines = [];
+// The game's stderr goes to the console as warnings; its first "zorvan: ..." line is kept to
+// tell the player why, when the game could not start at all (a bad option in the address).
+var zorvanWhy = "";
 Module["printErr"] = function (text) {
   console.warn(text);
-  zorvanErrLines.push(text);
-  if (zorvanErrLines.length > 4) zorvanErrLines.shift();
+  if (!zorvanWhy && /^zorvan: /.test(text)) zorvanWhy = text.replace(/^zorvan: /, "");
 };
 Module["postRun"] = (Module["postRun"] || []).concat([function () {
-  if (!Module["zorvanLooping"] && window.zorvanExitCode === undefined && typeof zorvanShow === "function")
-    zorvanShow("Zorvan could not start: " + (zorvanErrLines.join(" ") || "see the browser's console") + ".", true);
+  // Not started at all (the page found WebAssembly or WebGL missing) says so already.
+  if (Module["noInitialRun"] || Module["zorvanLooping"] || window.zorvanExitCode !== undefined) return;
+  if (typeof zorvanShow === "function")
+    zorvanShow("Zorvan could not start: " + (zorvanWhy || "the browser's console says why") + ".", true);
 }]);
