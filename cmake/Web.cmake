@@ -61,6 +61,11 @@ target_link_options(zorvan PRIVATE
   "SHELL:--exclude-file .*")
 # EM_ASM blocks name their arguments $0, $1... (after the warnings' -Wpedantic, which warns).
 target_compile_options(zorvan_engine PRIVATE -Wno-dollar-in-identifier-extension)
+# The coroutines live under experimental/ in this libc++ (tools/web/include/coroutine); clang
+# notes so at every routine.
+foreach(_target zorvan_engine zorvan_game zorvan)
+  target_compile_options(${_target} PRIVATE -Wno-deprecated-experimental-coroutine)
+endforeach()
 
 # The icon beside the page (the browser tab's and a phone's home screen's).
 add_custom_command(TARGET zorvan POST_BUILD

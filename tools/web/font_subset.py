@@ -50,6 +50,7 @@ def main(argv):
     options.notdef_outline = True
     options.layout_features = ["*"]
     options.hinting = True
+    options.drop_tables += ["FFTM"]  # FontForge's timestamps: nothing to cut, nothing drawn
     sub = subset.Subsetter(options)
     cmap = font.getBestCmap()
     sub.populate(unicodes=[u for u in wanted if u in cmap])
