@@ -354,6 +354,28 @@ TEST(RaceHud, RankPopUpsWhenThePlayerMovesUpIntoTheFirstTwoPlaces) {
   race->allAE86s = all;
 }
 
+TEST(RaceHud, FocusLostDuringTheCountdownPausesOnceTheRaceWouldRun) {
+  RaceHarness h(Level0(), Seed5());
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  h.Frames(2);
+  ASSERT_TRUE(hud->cuntDown->activeSelf());
+  eng::SetApplicationPaused(true);
+  h.Frames(1);
+  EXPECT_FALSE(hud->isPaused) << "nothing to pause during the countdown";
+  ASSERT_TRUE(h.Until([&] { return hud->isPaused; }, MINUTE));
+  EXPECT_EQ(race->status, GameDrift::STOP);
+  EXPECT_TRUE(PauseUp()->gameObject()->activeInHierarchy());
+  EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+  float at = Progress(race);
+  eng::SetApplicationPaused(false);
+  h.Frames(120);
+  EXPECT_EQ(Progress(race), at) << "coming back leaves the pause up";
+  EXPECT_TRUE(hud->isPaused);
+}
+
 TEST(RaceHud, PauseDuringATutorialPromptReturnsToThePrompt) {
   GameUser::SetInstance(GameUser{});  // a fresh profile: the tutorial is on
   RaceHarness h(Level0(), Seed5());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Fields.h"
 #include "engine/time/Time.h"
@@ -153,6 +154,9 @@ void GamePanel::ShowLevelNumbers() {
 
 void GamePanel::Update() {
   GameDrift* race = GameDrift::main;
+  // The window lost its focus during a countdown (nothing to pause then): the race stops
+  // as soon as it would run, rather than racing on with nobody watching.
+  if (eng::applicationPaused() && race && race->status == GameDrift::RUN && !isEnd) OnPause();
   if (race && race->status == GameDrift::RUN && race->gameMode == GameDrift::LEVEL)
     UpdateProgress(eng::Time::deltaTime());
   UpdateTexts();
