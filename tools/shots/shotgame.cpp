@@ -13,7 +13,7 @@
 // frames (60 without @N): the revive offer, the next button after the count-up, the
 // new-record ribbon. --drive-until FRAME lifts the built-in driver's hands at that frame,
 // so an --autoplay run ends in a crash after a good run (a score worth a record). --open PANEL
-// opens that panel over the menu once the menu is up, as its opener would (for the overlays
+// (or PANEL@FRAME) opens that panel over the menu once the menu is up, as its opener would (for the overlays
 // the game opens by its own rules: the daily reward, the rate prompt). --profile FILE stores
 // that profile (JSON, the stored form) in the data directory before the game starts, so a
 // picture can show a returning player's progress, history and garage.
@@ -271,11 +271,13 @@ int main(int argc, char** argv) {
     player->file = config.input;
     player->Load(std::move(events));
   }
+  int openAt = 90;  // the menu is up by then
+  open = SplitFrames(open, openAt);
   if (!open.empty() && !PanelNamed(open)) return Fail("no panel named ", open);
 
   Moment moment(scene);
   for (long frame = 1; frame <= budget; ++frame) {
-    if (!open.empty() && frame == 90) {
+    if (!open.empty() && frame == openAt) {
       // Opened over the panel underneath, as an overlay's opener does.
       UIManager::selfInstance->prePanel = UIManager::selfInstance->curMainPanel;
       if (BasePanel* under = UIManager::selfInstance->curMainPanel) under->isEnd = true;

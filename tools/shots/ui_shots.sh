@@ -44,7 +44,7 @@ screens=(
   "hud_countdown|countdown||$claim;200 click OnStartGame"
   "hud_drift|drift|--autoplay|$claim;200 click OnStartGame"
   "pause|panel:PausePanel|--autoplay|$claim;200 click OnStartGame;420 key back"
-  "rate|panel:RatePanel|--open RatePanel|$claim"
+  "rate|panel:RatePanel|--open RatePanel@240|$claim"
   "level_result|shown:LevelPassPanel/card/nextBtn@40|--mode level --level 0 --autoplay|"
   "level_revive|shown:LevelPassPanel/card/reviveBtn@50|--mode level --level 0|"
   "endless_revive|shown:EndlessPassPanel/card/reviveBtn@50|--mode endless --seed 7 --autoplay --drive-until 1500||fresh"
