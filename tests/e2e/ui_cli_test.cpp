@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempDataDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,13 +22,9 @@ namespace fs = std::filesystem;
 class UiCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zorvan_ui_cli_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.path();
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Write(const char* name, const std::string& text) {
     std::string f = (dir_ / name).string();
@@ -52,6 +50,7 @@ class UiCli : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   fs::path dir_;
+  TempDataDir tmp_{"ui_cli"};  // removed with the fixture
 };
 
 TEST_F(UiCli, AMalformedScriptLineStopsTheRunNamingFileAndLine) {

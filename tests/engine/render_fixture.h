@@ -22,6 +22,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/TempDataDir.h"
 
 namespace render_test {
 
@@ -44,9 +45,8 @@ class RenderFixture : public ::testing::Test {
   void SetUp() override {
     ResetEngineState();
     oldRoots_ = eng::Resources::Roots();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zorvan_render_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.path();
     std::filesystem::create_directories(dir_ / "sprites");
     std::vector<std::string> roots{dir_.string()};
     roots.insert(roots.end(), oldRoots_.begin(), oldRoots_.end());
@@ -66,8 +66,6 @@ class RenderFixture : public ::testing::Test {
     ResetEngineState();
     backend_.reset();
     eng::Resources::SetRoots(oldRoots_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   /// Writes a PNG picture "sprites/<name>" whose pixel (x, y) (y down) is fill(x, y) as ARGB.
@@ -121,6 +119,7 @@ class RenderFixture : public ::testing::Test {
   std::unique_ptr<eng::HeadlessBackend> backend_;
   std::vector<std::string> oldRoots_;
   std::filesystem::path dir_;
+  TempDataDir tmp_{"render"};  // removed with the fixture
   std::vector<uint32_t> pixels_;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"
 #include "tests/support/SceneReset.h"
+#include "tests/support/TempDataDir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -41,7 +42,8 @@ ZORVAN_COMPONENT(TestMover);
 class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("zorvan_tmpl_" + std::to_string(::getpid()));
+    ASSERT_FALSE(tmp_.path().empty());
+    dir = tmp_.path();
     fs::create_directories(dir / "prefabs");
     Resources::SetRoots({dir.string()});
     ResetEngineState();
@@ -49,13 +51,13 @@ class TemplateTest : public ::testing::Test {
   void TearDown() override {
     ResetEngineState();
     Resources::SetRoots({ZORVAN_ASSET_DIR, ZORVAN_GEN_ASSET_DIR});
-    fs::remove_all(dir);
   }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / "prefabs" / (name + ".json")) << text;
     Resources::ClearCache();
   }
   fs::path dir;
+  TempDataDir tmp_{"tmpl"};  // removed with the fixture
 };
 
 TEST_F(TemplateTest, InstantiatesATreeWithFieldsAndReferences) {
