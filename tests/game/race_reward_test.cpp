@@ -39,9 +39,36 @@ TEST(RaceReward, TheLevelRewardFliesToTheStarBar) {
   EXPECT_EQ(bar->nowStar, balance - result->paidGold);
   ASSERT_NE(result->labGold, nullptr);
   EXPECT_EQ(result->labGold->text(), "+" + std::to_string(result->paidGold));
+  ASSERT_NE(result->goldGo, nullptr);
+  EXPECT_TRUE(result->goldGo->activeInHierarchy()) << "the reward line shows once paid";
   ASSERT_TRUE(h.Until([&] { return FlyStar::InFlight() == 0; }, 600));
   ASSERT_TRUE(h.Until([&] { return bar->nowStar == balance; }, 600));
   EXPECT_EQ(GameUser::Instance().keepStars, balance);
+}
+
+TEST(RaceReward, AfterACrashTheRewardLineWaitsForThePayment) {
+  // Nobody steers: the car runs off the road within a few posts. The screen offers the
+  // revive first and pays only when the offer runs out; until then its reward line (a star
+  // and "+N") stays hidden rather than showing a lone star.
+  GameOptions g;
+  g.mode = "level";
+  g.level = 0;
+  eng::AppConfig c;
+  c.seed = 5;
+  RaceHarness h(g, c);
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  LevelPassPanel* result = UIManager::selfInstance->levelPassPanel;
+  ASSERT_NE(result, nullptr);
+  ASSERT_NE(result->goldGo, nullptr);
+  ASSERT_TRUE(h.Until([&] { return result->gameObject()->activeInHierarchy(); }, 3 * 3600));
+  EXPECT_FALSE(result->goldGo->activeInHierarchy()) << "nothing paid during the revive offer";
+  EXPECT_EQ(result->paidGold, 0);
+  // The offer runs out after 8 s; the crash pays for the posts passed.
+  ASSERT_TRUE(h.Until([&] { return result->againBtn && result->againBtn->activeSelf(); }, 20 * 60));
+  ASSERT_GT(result->paidGold, 0);
+  EXPECT_TRUE(result->goldGo->activeInHierarchy());
+  EXPECT_EQ(result->labGold->text(), "+" + std::to_string(result->paidGold));
 }
 
 }  // namespace

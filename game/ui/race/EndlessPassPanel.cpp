@@ -55,6 +55,7 @@ void EndlessPassPanel::Read(const eng::Fields& f) {
   f.Ref("labBest", labBest);
   f.Ref("crashedGo", crashedGo);
   f.Ref("labGold", labGold);
+  f.Ref("goldGo", goldGo);
 }
 
 void EndlessPassPanel::OnEnable() {
@@ -72,7 +73,7 @@ void EndlessPassPanel::OnEnable() {
   Show(celebrateGo, false);
   Show(crashedGo, hud && !hud->isSuccessful);
   paidGold = 0;
-  if (labGold) labGold->SetText("");
+  ResultScreens::HideReward(labGold, goldGo);
   int64_t score = hud ? hud->nowScore : 0;
   isNewRecord = RaceResult::RecordEndlessEnd(score, race ? race->isNewGame : true);
   if (labBest) {
@@ -166,7 +167,7 @@ void EndlessPassPanel::AddRewardGold() {
     return;
   }
   paidGold = gold;
-  ResultScreens::FlyStars(gold, labGold);
+  ResultScreens::FlyStars(gold, labGold, goldGo);
   RaceSfx::Play(Res::SFX_REWARD_GOLD);
 }
 

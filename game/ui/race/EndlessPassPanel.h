@@ -32,6 +32,8 @@ class EndlessPassPanel final : public BasePanel {
   /// Shown after a run that ended by a crash (always, in this mode).
   eng::GameObject* crashedGo = nullptr;
   eng::Label* labGold = nullptr;
+  /// The reward line: labGold with its star, shown once a reward is paid.
+  eng::GameObject* goldGo = nullptr;
 
   static int32_t cacheGameAdRet;
   ReviveOffer offer;

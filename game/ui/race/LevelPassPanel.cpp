@@ -67,6 +67,7 @@ void LevelPassPanel::Read(const eng::Fields& f) {
   f.Ref("titleWin", titleWin);
   f.Ref("titleCrash", titleCrash);
   f.Ref("labGold", labGold);
+  f.Ref("goldGo", goldGo);
 }
 
 void LevelPassPanel::OnEnable() {
@@ -81,7 +82,7 @@ void LevelPassPanel::OnEnable() {
   StopRoutine(GROW_ROUTINE);
   offer.Close();
   paidGold = 0;
-  if (labGold) labGold->SetText("");
+  ResultScreens::HideReward(labGold, goldGo);
   GameDrift* race = GameDrift::main;
   GamePanel* hud = ResultScreens::Hud();
   if (race && hud && hud->isSuccessful) {
@@ -189,7 +190,7 @@ void LevelPassPanel::AddRewardGold() {
   if (!RaceResult::PayStars(gold)) return;
   paidGold = gold;
   RaceSfx::Play(Res::SFX_REWARD_GOLD);
-  ResultScreens::FlyStars(gold, labGold);
+  ResultScreens::FlyStars(gold, labGold, goldGo);
 }
 
 void LevelPassPanel::OnAgain() {

@@ -39,6 +39,8 @@ class LevelPassPanel final : public BasePanel {
   eng::GameObject* titleWin = nullptr;
   eng::GameObject* titleCrash = nullptr;
   eng::Label* labGold = nullptr;
+  /// The reward line: labGold with its star, shown once a reward is paid.
+  eng::GameObject* goldGo = nullptr;
 
   static int32_t cacheGameAdRet;
   ReviveOffer offer;

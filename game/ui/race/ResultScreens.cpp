@@ -66,8 +66,14 @@ void ResultScreens::Leave(BasePanel& from) {
   });
 }
 
-void ResultScreens::FlyStars(int32_t gold, eng::Label* label) {
+void ResultScreens::HideReward(eng::Label* label, eng::GameObject* line) {
+  if (label) label->SetText("");
+  if (line) line->SetActive(false);
+}
+
+void ResultScreens::FlyStars(int32_t gold, eng::Label* label, eng::GameObject* line) {
   if (label) label->SetText("+" + TextFormat::N0(gold));
+  if (line) line->SetActive(true);
   // The reward flies from where the screen shows it to the star bar, which counts each
   // star in as it lands (the balance is already saved).
   eng::Vec2 from = eng::Canvas::Size() * 0.5f;

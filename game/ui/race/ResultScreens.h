@@ -8,6 +8,7 @@
 class BasePanel;
 class GamePanel;
 namespace eng {
+class GameObject;
 class Label;
 }
 
@@ -25,7 +26,11 @@ class ResultScreens final {
   static constexpr float STARS_AREA_W = 160.0f, STARS_AREA_H = 100.0f, STARS_MAX_DELAY = 0.5f;
   /// A paid reward: `label` shows "+gold" and the stars fly from it to the star bar, whose
   /// count rises as they land.
-  static void FlyStars(int32_t gold, eng::Label* label);
+  /// `line` (the label with its star) is shown with it.
+  static void FlyStars(int32_t gold, eng::Label* label, eng::GameObject* line);
+  /// Hides the reward line until a reward is paid, so a screen that pays nothing (or has not
+  /// paid yet, during the revive offer) never shows a lone star.
+  static void HideReward(eng::Label* label, eng::GameObject* line);
   static bool RateShown();
   static void ShowRate();
   /// Frame `i` of 60 of a count-up to `n`: i * n / 60, truncated.
