@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layering, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any warning stops the build), runs the whole test suite under
-# ctest, then builds the browser version and plays it in headless Chromium (tests/web/run.sh).
+# Installs what is missing, checks the layering, runs every fuzz target for a few seconds
+# from its committed seeds (clang build in build/fuzz; ZORVAN_FUZZ_SECONDS changes the time,
+# 0 skips them), builds with AddressSanitizer and UndefinedBehaviorSanitizer (any warning
+# stops the build), runs the whole test suite under ctest, then builds the browser version
+# and plays it in headless Chromium (tests/web/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 bash cmake/setup.sh
 # What may include what (game/ sees only engine headers, the engine knows no game...).
 tools/check_layers.sh
+fuzz_seconds="${ZORVAN_FUZZ_SECONDS:-5}"
+if [ "$fuzz_seconds" != 0 ]; then
+  bash tools/fuzz/fuzz.sh --seconds "$fuzz_seconds"
+fi
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DZORVAN_SANITIZE=ON -DZORVAN_BENCH=ON -DZORVAN_WERROR=ON
 cmake --build build/asan -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-dejavu-core fonts-play
   python3-fonttools
   libgl1-mesa-dri libegl-mesa0
+  clang libclang-rt-14-dev
 )
 # Callers may ask for more (tools/web/setup.sh: the browser build's toolchain and browser).
 PACKAGES+=("$@")

@@ -14,6 +14,7 @@ struct AppConfig {
   float fixedDt = -1.0f;          // < 0: headless default 1/60, windowed real time
   std::optional<uint32_t> seed;   // global random generator and ENDLESS track
   std::string input;              // --input: a script of input events (engine/app/InputScript.h)
+  bool monkey = false;            // --monkey: random input events (engine/app/InputMonkey.h)
   std::string dumpUi;             // --dump-ui: the active interface elements at the end
   std::string screenshot;         // PNG file written at frame `screenshotAt`
   long screenshotAt = -1;         // -1: the last frame

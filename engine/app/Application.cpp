@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/app/InputMonkey.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/RunReport.h"
 #ifdef __EMSCRIPTEN__
@@ -140,15 +141,21 @@ void Application::Frame(float measuredRealStep) {
   if (frames_ == 1) firstFrameEnd_ = ClockNs();
 }
 
+void Application::Quit() {
+  if (config_.monkey) ++monkeyQuits_;
+  else quit_ = true;
+}
+
 void Application::Capture() {
   if (backend_ && backend_->SaveScreenshot(config_.screenshot)) screenshotWritten_ = true;
   else std::fprintf(stderr, "screenshot %s could not be written\n", config_.screenshot.c_str());
 }
 
 void Application::BeginRun() {
-  if (!config_.input.empty()) {
+  if (!config_.input.empty() || config_.monkey) {
     auto* player = Scene::Current().CreateObject("InputScript")->AddComponent<InputScriptPlayer>();
-    player->file = config_.input;
+    player->file = config_.input.empty() ? std::string("--monkey") : config_.input;
+    if (config_.monkey) player->SetMonkey(std::make_unique<InputMonkey>(config_.seed.value_or(0)));
     player->Load(std::move(script_));
   }
   lastFrame_ = backend_ ? backend_->NowSeconds() : 0.0;
@@ -205,6 +212,8 @@ std::string Application::ReportText() {
   auto& r = RunReport::Data();
   r["frames"] = frames_;
   r["input_errors"] = InputScript::errorCount();
+  r["monkey_events"] = InputMonkey::eventCount();
+  if (config_.monkey) r["monkey_quits"] = monkeyQuits_;
   r["update_us_mean"] = updateUs_.Mean();
   r["update_us_p99"] = updateUs_.Percentile(0.99);
   r["render_us_mean"] = renderUs_.Mean();

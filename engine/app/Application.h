@@ -33,8 +33,10 @@ class Application final {
   int Run();
   /// Runs exactly one frame (tests drive the loop themselves).
   void Frame(float measuredRealStep);
-  /// Asks the loop to end after this frame.
-  void Quit() { quit_ = true; }
+  /// Asks the loop to end after this frame. Under --monkey the request is counted instead
+  /// and the run goes on, as a phone's monkey would open the game again: otherwise the
+  /// first back key at the menu would end the run.
+  void Quit();
 
   /// Called just before the report is written, so the game can add its keys.
   void OnReport(std::function<void()> fn) { reportHooks_.push_back(std::move(fn)); }
@@ -67,6 +69,7 @@ class Application final {
   long long firstFrameEnd_ = 0;  // steady clock, ns
   long long loopEnd_ = 0;
   double lastFrame_ = 0.0;
+  long monkeyQuits_ = 0;
   bool quit_ = false;
   bool screenshotWritten_ = false;
   static Application* current_;

@@ -64,6 +64,10 @@ CommandLine::CommandLine(std::string program) : program_(std::move(program)) {
        "a script of input events, \"FRAME ACTION [ARGS]\" a line: down X Y | move X Y | up | tap X Y "
        "(canvas units, 720 wide, y down) | click HANDLER [INDEX] | key back | focus lost | focus gained",
        c.input, "--input needs a script file");
+  Flag("--monkey",
+       "random input events like the script's, seeded by --seed: taps anywhere and on visible buttons, holds, "
+       "back, focus; the game's requests to close are counted (monkey_quits) and the run goes on",
+       c.monkey);
   Text("--dump-ui", "FILE", "the active UI elements at the end: name, panel, handler, rect, text and its drawn size",
        c.dumpUi, "--dump-ui needs a file");
   Text("--screenshot", "FILE", "write a PNG of the last frame (or of --screenshot-at N)", c.screenshot,

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/app/Application.h"
+#include "engine/app/InputMonkey.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
@@ -117,6 +118,11 @@ bool InputScript::Load(const std::string& file, std::vector<InputEvent>& out, st
 
 ZORVAN_COMPONENT(InputScriptPlayer);
 
+InputScriptPlayer::InputScriptPlayer() = default;
+InputScriptPlayer::~InputScriptPlayer() = default;
+
+void InputScriptPlayer::SetMonkey(std::unique_ptr<InputMonkey> monkey) { monkey_ = std::move(monkey); }
+
 void InputScriptPlayer::Load(std::vector<InputEvent> events) {
   events_ = std::move(events);
   next_ = 0;
@@ -131,6 +137,11 @@ void InputScriptPlayer::Play(long frame) {
     keyUpPending_ = false;
   }
   while (next_ < events_.size() && events_[next_].frame <= frame) Apply(events_[next_++]);
+  if (monkey_) {
+    monkeyEvents_.clear();
+    monkey_->Next(monkeyEvents_);
+    for (const InputEvent& e : monkeyEvents_) Apply(e);
+  }
 }
 
 void InputScriptPlayer::Tap(Vec2 canvasPoint) {

@@ -11,6 +11,7 @@
 // whose button is not there is counted (errorCount, the report's input_errors) and named
 // on stderr.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/core/Math.h"
 
 namespace eng {
+
+class InputMonkey;
 
 struct InputEvent {
   enum class Kind { Down, Move, Up, Tap, Click, KeyBack, FocusLost, FocusGained };
@@ -43,15 +46,20 @@ class InputScript final {
   static void CountError();
 };
 
-/// Plays a parsed script: events for the next frame are injected at the end of this one.
+/// Plays a parsed script, and the monkey's events when it has one: events for the next
+/// frame are injected at the end of this one.
 class InputScriptPlayer final : public Component {
  public:
+  InputScriptPlayer();
+  ~InputScriptPlayer() override;
   std::string file;  // for messages
   /// Takes the events (sorted by frame, stable) and injects those due at the first frame.
   void Load(std::vector<InputEvent> events);
   /// Injects every event due up to `frame` that has not been played yet.
   void Play(long frame);
   bool finished() const { return next_ >= events_.size() && !keyUpPending_; }
+  /// From now on, every frame also plays what the monkey makes, after the script's events.
+  void SetMonkey(std::unique_ptr<InputMonkey> monkey);
 
   void LateUpdate() override;
 
@@ -59,6 +67,8 @@ class InputScriptPlayer final : public Component {
   void Apply(const InputEvent& e);
   void Tap(Vec2 canvasPoint);
   std::vector<InputEvent> events_;
+  std::unique_ptr<InputMonkey> monkey_;
+  std::vector<InputEvent> monkeyEvents_;  // reused every frame
   size_t next_ = 0;
   bool keyUpPending_ = false;
   Vec2 lastTouch_;

@@ -34,6 +34,8 @@ std::array<FreeBlock*, CLASSES>& FreeLists() {
   return *lists;
 }
 
+std::size_t g_chunkBytes = 0;
+
 // Every chunk ever carved, so the memory stays reachable from a global for the whole run:
 // a leak checker then sees the pool's chunks as kept, not lost, and any report it makes is a
 // real leak. Never destroyed, like the lists.
@@ -48,6 +50,7 @@ void Refill(std::size_t cls) {
   const std::size_t count = CHUNK_BYTES / size < 8 ? 8 : CHUNK_BYTES / size;
   auto* chunk = static_cast<unsigned char*>(::operator new(size * count));
   Chunks().push_back(chunk);
+  g_chunkBytes += size * count;
   FreeBlock*& head = FreeLists()[cls];
   for (std::size_t i = count; i-- > 0;) {
     auto* b = reinterpret_cast<FreeBlock*>(chunk + i * size);
@@ -83,5 +86,9 @@ void BlockPool::Free(void* block, std::size_t bytes) noexcept {
   ZORVAN_POISON(b, (cls + 1) * GRAIN);
   head = b;
 }
+
+std::size_t BlockPool::ChunkCount() { return Chunks().size(); }
+
+std::size_t BlockPool::ChunkBytes() { return g_chunkBytes; }
 
 }  // namespace eng

@@ -21,6 +21,10 @@ class BlockPool final {
   static void* Allocate(std::size_t bytes);
   /// `bytes` must be the size given to Allocate.
   static void Free(void* block, std::size_t bytes) noexcept;
+
+  /// Chunks carved so far and their bytes: how much the pool holds (a long run must level off).
+  static std::size_t ChunkCount();
+  static std::size_t ChunkBytes();
 };
 
 /// A standard allocator over BlockPool, for containers and shared tokens of pooled objects.

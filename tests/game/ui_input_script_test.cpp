@@ -1,13 +1,16 @@
 // The --input script's grammar, and scripts played into a small interface through the same
 // path a finger takes: a click by handler name (scrolled into view first), a tap at a
-// point, the back key, and a click whose button is not there.
+// point, the back key, and a click whose button is not there. The monkey's events: the
+// same for the same seed, every hold and absence ended, and played through that path.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/app/InputMonkey.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -159,6 +162,64 @@ TEST_F(ScriptTest, AClickScrollsItsRowIntoViewAndAMissingButtonIsCounted) {
   EXPECT_EQ(panel->items, (std::vector<int>{17, 0}));
   EXPECT_EQ(InputScript::errorCount(), 2);
   EXPECT_EQ(panel->go, 0);
+}
+
+TEST(InputMonkeyEvents, TheSameSeedMakesTheSameEventsAndEveryHoldAndAbsenceEnds) {
+  constexpr int FRAMES = 30000;
+  auto run = [](uint32_t seed) {
+    InputMonkey m(seed);
+    std::vector<InputEvent> all;
+    for (int f = 0; f < FRAMES; ++f) m.Next(all);
+    EXPECT_EQ(m.events(), static_cast<long>(all.size()));
+    return all;
+  };
+  const std::vector<InputEvent> a = run(7), b = run(7), c = run(8);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].kind, b[i].kind) << i;
+    ASSERT_EQ(a[i].pos.x, b[i].pos.x) << i;
+    ASSERT_EQ(a[i].pos.y, b[i].pos.y) << i;
+  }
+  bool differs = a.size() != c.size();
+  for (size_t i = 0; !differs && i < a.size(); ++i) differs = a[i].kind != c[i].kind || a[i].pos.x != c[i].pos.x;
+  EXPECT_TRUE(differs) << "another seed, other events";
+
+  // A finger is down from its down to its up and only then; the focus comes back before
+  // anything else happens; every point lies on the canvas.
+  using K = InputEvent::Kind;
+  bool down = false, away = false;
+  int kinds[8] = {};
+  const Vec2 size = Canvas::Size();
+  for (const InputEvent& e : a) {
+    ++kinds[static_cast<int>(e.kind)];
+    ASSERT_FALSE(away && e.kind != K::FocusGained) << "input while the game is away";
+    switch (e.kind) {
+      case K::Down: ASSERT_FALSE(down); down = true; break;
+      case K::Move: ASSERT_TRUE(down); break;
+      case K::Up: ASSERT_TRUE(down); down = false; break;
+      case K::FocusLost: ASSERT_FALSE(down); away = true; break;
+      case K::FocusGained: ASSERT_TRUE(away); away = false; break;
+      default: ASSERT_FALSE(down) << "a tap or key while a finger is held"; break;
+    }
+    ASSERT_TRUE(e.pos.x >= 0 && e.pos.x <= size.x && e.pos.y >= 0 && e.pos.y <= size.y);
+  }
+  for (K k : {K::Down, K::Move, K::Up, K::Tap, K::KeyBack, K::FocusLost, K::FocusGained})
+    EXPECT_GT(kinds[static_cast<int>(k)], 0) << "kind " << static_cast<int>(k);
+  EXPECT_EQ(kinds[static_cast<int>(K::Click)], 0) << "the monkey taps buttons by their place";
+}
+
+TEST_F(ScriptTest, TheMonkeyPressesTheButtonsOnScreenThroughTheScriptPath) {
+  InputMonkey::ResetCount();
+  auto* player = Scene::Current().CreateObject("InputScript")->AddComponent<InputScriptPlayer>();
+  player->file = "--monkey";
+  player->SetMonkey(std::make_unique<InputMonkey>(3));
+  player->Load({});
+  for (int i = 0; i < 3000; ++i) StepEngineFrame(STEP);
+  EXPECT_GT(panel->go, 0);
+  EXPECT_GT(panel->backs, 0);
+  EXPECT_FALSE(panel->items.empty());
+  EXPECT_GT(InputMonkey::eventCount(), 100);
+  EXPECT_EQ(InputScript::errorCount(), 0);
 }
 
 }  // namespace
