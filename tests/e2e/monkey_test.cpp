@@ -25,18 +25,18 @@ namespace {
 
 constexpr long FRAMES = 100000;
 
-struct Run {
+struct MonkeyRun {
   int status = -1;
   std::string errors;  // the run's stderr
   nlohmann::json report;
 };
 
-Run RunZorvan(const TempDataDir& dir, const std::string& args, const std::string& tag) {
+MonkeyRun RunZorvan(const TempDataDir& dir, const std::string& args, const std::string& tag) {
   const std::string report = (dir.path() / (tag + ".json")).string();
   const std::string errors = (dir.path() / (tag + ".err")).string();
   const std::string cmd = std::string(ZORVAN_BINARY) + " --headless" + dir.arg() + " --report " + report + " " +
                           args + " 2>" + errors + " >/dev/null";
-  Run r;
+  MonkeyRun r;
   r.status = std::system(cmd.c_str());
   std::ifstream e(errors);
   std::stringstream ss;
@@ -58,7 +58,7 @@ bool SanitizerSpoke(const std::string& errors) {
 TEST(Monkey, RunsThroughEveryScreenWithSeveralSeedsAndLeavesAWholeProfile) {
   const std::vector<long> seeds = {1, 2, 3, -7};
   std::vector<std::unique_ptr<TempDataDir>> dirs;
-  std::vector<std::future<Run>> runs;
+  std::vector<std::future<MonkeyRun>> runs;
   for (long seed : seeds) {
     dirs.push_back(std::make_unique<TempDataDir>("monkey"));
     ASSERT_FALSE(dirs.back()->path().empty());
@@ -69,7 +69,7 @@ TEST(Monkey, RunsThroughEveryScreenWithSeveralSeedsAndLeavesAWholeProfile) {
   std::set<std::string> seen;
   for (size_t i = 0; i < seeds.size(); ++i) {
     SCOPED_TRACE("seed " + std::to_string(seeds[i]));
-    Run r = runs[i].get();
+    MonkeyRun r = runs[i].get();
     ASSERT_TRUE(Exited0(r.status)) << r.errors.substr(0, 4000);
     EXPECT_FALSE(SanitizerSpoke(r.errors)) << r.errors.substr(0, 4000);
     ASSERT_TRUE(r.report.is_object()) << r.errors.substr(0, 4000);
@@ -85,7 +85,7 @@ TEST(Monkey, RunsThroughEveryScreenWithSeveralSeedsAndLeavesAWholeProfile) {
 
     // The profile left behind reads back as it was stored, and nothing was refused or moved
     // aside along the way.
-    Run again = RunZorvan(*dirs[i], "--frames 2", "again");
+    MonkeyRun again = RunZorvan(*dirs[i], "--frames 2", "again");
     ASSERT_TRUE(Exited0(again.status)) << again.errors;
     EXPECT_TRUE(again.report.value("profile_found", false)) << again.errors;
     EXPECT_EQ(again.report.value("stars", -1L), j.value("stars", -2L));

@@ -397,6 +397,30 @@ TEST(RaceHud, PauseDuringATutorialPromptReturnsToThePrompt) {
   EXPECT_TRUE(car->isLife);
 }
 
+TEST(RaceHud, APromptAnsweredDuringThePauseLeavesTheWorldRunningAfterTheCountdown) {
+  // Found by the monkey: paused at the hold prompt, a hold and release while paused ended
+  // the tutorial step, and the resume restored the prompt's frozen time for good.
+  GameUser::SetInstance(GameUser{});
+  RaceHarness h(Level0(), Seed5());
+  ASSERT_TRUE(h.ok());
+  GameDrift* race = h.race();
+  GamePanel* hud = Hud();
+  ASSERT_TRUE(h.Until([&] { return hud->guideStep == 1; }, 2 * MINUTE));
+  PressBack(h);
+  ASSERT_TRUE(hud->isPaused);
+  eng::Input::InjectTouch(0, eng::TouchPhase::Began, {100, 100});
+  h.Frames(20);
+  eng::Input::InjectTouch(0, eng::TouchPhase::Ended, {100, 100});
+  h.Frames(2);
+  EXPECT_FALSE(hud->GuideWaiting());
+  PressBack(h);
+  ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
+  EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+  const float at = Progress(race);
+  h.Frames(30);
+  EXPECT_GT(Progress(race), at);
+}
+
 TEST(RaceHud, ARunEndsOnceAndItsPopUpsEndWithIt) {
   RaceHarness h(Level0(), Seed5());
   ASSERT_TRUE(h.ok());

@@ -251,6 +251,10 @@ eng::Routine GamePanel::CountDownAndGo(bool revive) {
   UpdateCountdown();
   RaceSfx::Play(Res::SFX_GAME_COUNTDOWN);
   co_await eng::WaitRealSeconds(countdownTim);
+  // The world stays frozen only for a tutorial prompt still waiting for the finger. A
+  // prompt answered during the pause (the touch reaches the car while it is stopped) has
+  // already run time again, and the frozen scale would then stop the race for good.
+  if (cacheTimeScale == 0.0f && !GuideWaiting()) cacheTimeScale = 1.0f;
   eng::Time::SetTimeScale(cacheTimeScale);
   eng::Tweens::ResumeAll();
   GameDrift* race = GameDrift::main;
@@ -411,6 +415,12 @@ void GamePanel::ActiveGuide(int step) {
   guideStep = step;
   Show(guideGo, step == 1 || step == 2);
   if (guideAnim && (step == 1 || step == 2)) guideAnim->SetInteger(eng::Animator::ANIM_STATE, step == 1 ? 0 : 1);
+}
+
+bool GamePanel::GuideWaiting() const {
+  if (guideStep != 1 && guideStep != 2) return false;
+  // The hold prompt goes away as the car hooks, before its step ends.
+  return !guideGo || guideGo->activeSelf();
 }
 
 void GamePanel::ClearHoldGuide() { Show(guideGo, false); }

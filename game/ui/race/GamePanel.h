@@ -120,6 +120,8 @@ class GamePanel final : public BasePanel, public RaceHud {
   void FinishGuide() override;
   int GuideStep() const override { return guideStep; }
   void ClearHoldGuide() override;
+  /// A tutorial prompt is up and waiting for the finger (the world is frozen for it).
+  bool GuideWaiting() const;
   void Celebrate() override;
   int64_t Score() const override { return nowScore; }
 
