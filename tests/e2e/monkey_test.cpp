@@ -94,7 +94,7 @@ TEST(Monkey, RunsThroughEveryScreenWithSeveralSeedsAndLeavesAWholeProfile) {
   }
   // Together the seeds see every screen a player reaches from the menu.
   for (const char* panel : {"MenuPanel", "DailyPanel", "LevelPanel", "SkinsPanel", "SettingPanel", "HowToPlayPanel",
-                            "HistoryPanel", "LevelPassPanel"})
+                            "HistoryPanel", "LevelPassPanel", "EndlessPassPanel", "PausePanel"})
     EXPECT_TRUE(seen.count(panel)) << panel;
 }
 
