@@ -33,7 +33,9 @@
 #include "game/ui/menu/LevelItem.h"
 #include "game/ui/menu/LevelPanel.h"
 #include "game/ui/menu/ListView.h"
+#include "game/ui/menu/MenuPanel.h"
 #include "game/ui/menu/SkinsItem.h"
+#include "game/ui/menu/SettingPanel.h"
 #include "game/ui/menu/SkinsPanel.h"
 #include "tests/support/RaceHarness.h"
 
@@ -256,6 +258,33 @@ TEST_F(MenuPanels, DailyFirstDayAnimatesDayOneAndPaysAHundred) {
   harness_->Frames(120);
   EXPECT_EQ(FlyStar::InFlight(), 0);
   EXPECT_EQ(ui_->topPanel->targetStar, 180) << "every star arrived and was counted once";
+}
+
+TEST_F(MenuPanels, AnOverlayOpenedDuringTheMenusEntryHoldsTheDailyRewardsUntilItCloses) {
+  // Found by the monkey: settings tapped while the menu was still coming in, the daily
+  // rewards opened over them at the entry's end, and the two overlays then closed back to
+  // each other for ever, the reward paid again on every round.
+  BasePanel* menu = ui_->meunPanel;
+  SettingPanel* settings = ui_->settingPanel;
+  DailyPanel* daily = ui_->dailyPanel;
+  ASSERT_TRUE(menu && settings && daily);
+  GameUser& user = GameUser::Instance();
+  ASSERT_TRUE(menu->gameObject()->activeSelf());
+  ASSERT_TRUE(menu->CallHandler("OnSettings"));
+  harness_->Frames(120);  // the menu's entry ends
+  ASSERT_TRUE(settings->gameObject()->activeSelf());
+  EXPECT_FALSE(daily->gameObject()->activeSelf()) << "nothing opens over an open overlay";
+  const int64_t stars = user.keepStars;
+
+  ASSERT_TRUE(settings->CallHandler("OnClose"));
+  harness_->Frames(60);
+  ASSERT_TRUE(daily->gameObject()->activeSelf()) << "the day's rewards come once the menu is back";
+  ASSERT_TRUE(daily->CallHandler("OnClaim"));
+  harness_->Frames(120);
+  EXPECT_EQ(user.keepStars, stars + 100);
+  for (BasePanel* overlay : {static_cast<BasePanel*>(daily), static_cast<BasePanel*>(settings)})
+    EXPECT_FALSE(overlay->gameObject()->activeSelf()) << overlay->panelName();
+  EXPECT_FALSE(menu->isEnd) << "the menu answers again";
 }
 
 TEST_F(MenuPanels, DailyFifthDayGivesTheCarOrStarsWhenEveryCarIsOwned) {

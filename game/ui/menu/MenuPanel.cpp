@@ -243,12 +243,24 @@ eng::Routine MenuPanel::MenuShare() {
   if (eng::Files::Exists(path)) ShareFiles::Share(path);
 }
 
+void MenuPanel::OnBackPanel() {
+  BasePanel::OnBackPanel();
+  if (afterAnimInWaiting) OnAfterAnimIn();
+}
+
 void MenuPanel::OnBackKeyEvent() {
   if (isEnd) return;
   MenuRules::LeaveGame();
 }
 
 void MenuPanel::OnAfterAnimIn() {
+  // A second overlay over the first would close back to it and it back to the second, for
+  // ever: the daily reward could then be claimed again on every round.
+  if (isEnd) {
+    afterAnimInWaiting = true;
+    return;
+  }
+  afterAnimInWaiting = false;
   if (firstIn) {
     firstIn = false;
     if (LocalNotice::ShouldAsk()) RequestLocalNotice();

@@ -60,6 +60,9 @@ class MenuPanel final : public BasePanel {
   int32_t levelPlayTimes = 0;
   /// The menu has not finished its first entry of this run.
   bool firstIn = true;
+  // The entry ended while an overlay opened during it was still up: what the entry opens
+  // (the daily rewards, the car offer) waits until the menu is back.
+  bool afterAnimInWaiting = false;
 
   MenuPanel();
 
@@ -78,6 +81,7 @@ class MenuPanel final : public BasePanel {
   void UpdateMenu();
   void OnBackKeyEvent();
   void OnAfterAnimIn() override;
+  void OnBackPanel() override;
   /// Opens the car skins when the player used "again" and can afford a car not yet owned.
   bool CheckCarsShow();
   void RequestLocalNotice();
