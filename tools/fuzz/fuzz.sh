@@ -40,7 +40,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   echo "fuzz: $t for ${seconds}s"
   # -timeout: an input that takes this long is a stall, reported like a crash.
-  if ! "$build/tools/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # -close_fd_mask=2: the game's own messages about broken input (expected by the million)
+  # are dropped; libFuzzer's and the sanitizers' reports still reach the log.
+  if ! "$build/tools/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=2 \
       -artifact_prefix="$build/crashes/$t-" -print_final_stats=1 "$work" "tools/fuzz/corpus/$t" \
       >"$build/$t.log" 2>&1; then
     failed+=("$t")
