@@ -88,7 +88,12 @@ TEST(Monkey, RunsThroughEveryScreenWithSeveralSeedsAndLeavesAWholeProfile) {
     MonkeyRun again = RunZorvan(*dirs[i], "--frames 2", "again");
     ASSERT_TRUE(Exited0(again.status)) << again.errors;
     EXPECT_TRUE(again.report.value("profile_found", false)) << again.errors;
-    EXPECT_EQ(again.report.value("stars", -1L), j.value("stars", -2L));
+    // Stars picked up on the road are stored with the next save of the profile (a race's
+    // end, a purchase, leaving the game), so a run cut off at an arbitrary frame may have
+    // stored fewer than it held, never more.
+    const long stored = again.report.value("stars", -1L), held = j.value("stars", -2L);
+    EXPECT_GE(stored, 0);
+    EXPECT_LE(stored, held);
     for (const auto& entry : std::filesystem::directory_iterator(dirs[i]->path()))
       EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
   }
