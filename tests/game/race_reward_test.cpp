@@ -11,6 +11,7 @@
 #include "game/effects/FlyStar.h"
 #include "game/persistence/GameUser.h"
 #include "game/ui/framework/UIManager.h"
+#include "game/ui/race/GamePanel.h"
 #include "game/ui/race/LevelPassPanel.h"
 #include "game/ui/race/TopPanel.h"
 #include "tests/support/RaceHarness.h"
@@ -69,6 +70,28 @@ TEST(RaceReward, AfterACrashTheRewardLineWaitsForThePayment) {
   ASSERT_GT(result->paidGold, 0);
   EXPECT_TRUE(result->goldGo->activeInHierarchy());
   EXPECT_EQ(result->labGold->text(), "+" + std::to_string(result->paidGold));
+}
+
+TEST(RaceReward, StarsPickedUpInARaceLeftFromThePauseAreStored) {
+  GameOptions g;
+  g.mode = "level";
+  g.level = 0;
+  g.autoplay = true;
+  eng::AppConfig c;
+  c.seed = 5;
+  RaceHarness h(g, c);
+  ASSERT_TRUE(h.ok());
+  GameUser::Instance().guideStep = 2;
+  GamePanel* hud = UIManager::selfInstance->gamePanel;
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(GameUser::Save());
+  const int32_t before = GameUser::Instance().keepStars;
+  ASSERT_TRUE(h.Until([&] { return GameUser::Instance().keepStars > before; }, 3 * 3600)) << "no star on the road";
+  const int32_t held = GameUser::Instance().keepStars;
+  // Left through the pause panel's way out: no result screen, so no save of its own.
+  hud->OnRestart();
+  ASSERT_TRUE(GameUser::ReadFromLocal());
+  EXPECT_EQ(GameUser::Instance().keepStars, held);
 }
 
 }  // namespace

@@ -334,6 +334,9 @@ void GamePanel::OnRestart() {
   eng::Time::SetTimeScale(1.0f);
   StopRoutine(RESUME_ROUTINE);
   StopRoutine(PASS_ROUTINE);
+  // The race is left unfinished, so no result screen saves: the stars picked up on its road
+  // are the player's and are kept now, before anything else can end the game.
+  GameUser::Save();
   // The menu prepares a fresh race as it shows; a game without one lays the race again and
   // counts it in.
   UIManager* ui = UIManager::selfInstance;
