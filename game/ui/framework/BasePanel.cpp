@@ -232,3 +232,9 @@ eng::Button* BasePanel::UnknownHandler() const {
   }
   return nullptr;
 }
+
+void BasePanel::ShowPart(eng::GameObject* part, bool on) {
+  if (part) part->SetActive(on);
+}
+
+bool BasePanel::PartShown(const eng::GameObject* part) { return part && part->activeSelf(); }

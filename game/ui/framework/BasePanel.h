@@ -109,6 +109,11 @@ class BasePanel : public eng::Component, public eng::AnimationEventReceiver, pub
   void Start() override;
   void OnAnimationEvent(std::string_view name) override;
 
+  /// Shows or hides a part of the panel's layout; a part the template left out is skipped.
+  static void ShowPart(eng::GameObject* part, bool on);
+  /// The part is there and shown itself.
+  static bool PartShown(const eng::GameObject* part);
+
  private:
   struct Entry {
     std::string name;

@@ -33,9 +33,6 @@
 ZORVAN_PANEL(MenuPanel, meunPanel);
 
 namespace {
-void Show(eng::GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 void Click() { AudioSystem::PlayOneShotEffect(Res::SFX_BTN); }
 }  // namespace
 
@@ -86,7 +83,7 @@ void MenuPanel::Start() {
 
 void MenuPanel::ShowModeElements(bool show) {
   for (eng::GameObject* go : {goLeftLast, goLeftLevel, goRightBest, goRightLevel, singleGo, multGo, levelsGo, recordsGo})
-    Show(go, show);
+    ShowPart(go, show);
 }
 
 void MenuPanel::OnEnable() {
@@ -98,8 +95,8 @@ void MenuPanel::OnEnable() {
   // the command line picked.
   GameUser::ReleaseStoredChoice();
   if (GameDrift::main) GameDrift::main->GameInit();
-  Show(guideGo, true);
-  Show(modeTipGo, false);
+  ShowPart(guideGo, true);
+  ShowPart(modeTipGo, false);
   UpdateMenu();
   if (UIManager::selfInstance && UIManager::selfInstance->kbl)
     UIManager::selfInstance->kbl->onBackKeyEvent.Add(this, [this] { OnBackKeyEvent(); });
@@ -116,12 +113,12 @@ void MenuPanel::UpdateMenu() {
   const GameUser& user = GameUser::Instance();
   bool endless = GameDrift::main ? GameDrift::main->gameMode == GameDrift::ENDLESS : user.gameMode == GameDrift::ENDLESS;
   if (endless) {
-    for (eng::GameObject* go : {singleGo, goLeftLast, goRightBest, recordsGo}) Show(go, true);
+    for (eng::GameObject* go : {singleGo, goLeftLast, goRightBest, recordsGo}) ShowPart(go, true);
     if (labBest) labBest->SetText(MenuRules::RecordText(user.bestRecord));
     if (labNow) labNow->SetText(MenuRules::RecordText(user.lastRecord));
     return;
   }
-  for (eng::GameObject* go : {multGo, goLeftLevel, goRightLevel, levelsGo}) Show(go, true);
+  for (eng::GameObject* go : {multGo, goLeftLevel, goRightLevel, levelsGo}) ShowPart(go, true);
   if (labLevel) labLevel->SetText(TextFormat::N0(static_cast<int64_t>(user.curLevel) + 1));
   if (labPassed) {
     int64_t passed = 0;
@@ -134,7 +131,7 @@ void MenuPanel::UpdateMenu() {
 
 void MenuPanel::OnSwitchMode() {
   if (isEnd) return;
-  Show(modeTipGo, false);
+  ShowPart(modeTipGo, false);
   Click();
   MenuRules::SwitchMode(GameUser::Instance(), GameDrift::main ? GameDrift::main->gameMode : GameUser::Instance().gameMode);
   if (GameDrift::main) GameDrift::main->GameInit();
@@ -143,7 +140,7 @@ void MenuPanel::OnSwitchMode() {
 
 void MenuPanel::OnStartGame() {
   if (isEnd) return;
-  Show(guideGo, false);
+  ShowPart(guideGo, false);
   if (UIManager::selfInstance) UIManager::selfInstance->prePanel = this;
   NextFunction(Function([this] {
     gameObject()->SetActive(false);
@@ -268,7 +265,7 @@ void MenuPanel::OnAfterAnimIn() {
   } else {
     CheckCarsShow();
   }
-  if (MenuRules::TakeModeTip(GameUser::Instance(), levelPlayTimes)) Show(modeTipGo, true);
+  if (MenuRules::TakeModeTip(GameUser::Instance(), levelPlayTimes)) ShowPart(modeTipGo, true);
 }
 
 bool MenuPanel::CheckCarsShow() {

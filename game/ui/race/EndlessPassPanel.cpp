@@ -29,11 +29,6 @@ int32_t EndlessPassPanel::cacheGameAdRet = 0;
 
 namespace {
 constexpr const char* GROW_ROUTINE = "GrowTime";
-
-void Show(eng::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-bool Shown(const eng::GameObject* g) { return g && g->activeSelf(); }
 }  // namespace
 
 EndlessPassPanel::EndlessPassPanel() {
@@ -61,17 +56,17 @@ void EndlessPassPanel::Read(const eng::Fields& f) {
 void EndlessPassPanel::OnEnable() {
   // The buttons and the new-record ribbon are shown for the base step, so their captions
   // are translated.
-  Show(againBtn, true);
-  Show(noThanksBtn, true);
-  Show(reviveBtn, true);
-  Show(celebrateGo, true);
+  ShowPart(againBtn, true);
+  ShowPart(noThanksBtn, true);
+  ShowPart(reviveBtn, true);
+  ShowPart(celebrateGo, true);
   BasePanel::OnEnable();
   isEnd = true;
   GameDrift* race = GameDrift::main;
   GamePanel* hud = ResultScreens::Hud();
   if (race) race->hasFinishEndless = true;
-  Show(celebrateGo, false);
-  Show(crashedGo, hud && !hud->isSuccessful);
+  ShowPart(celebrateGo, false);
+  ShowPart(crashedGo, hud && !hud->isSuccessful);
   paidGold = 0;
   ResultScreens::HideReward(labGold, goldGo);
   int64_t score = hud ? hud->nowScore : 0;
@@ -89,9 +84,9 @@ void EndlessPassPanel::OnEnable() {
   StartRoutine(GROW_ROUTINE, GrowTime());
   if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl)
     ui->kbl->onBackKeyEvent.Add(this, [this] { OnBackKeyEvent(); });
-  Show(againBtn, false);
-  Show(noThanksBtn, false);
-  Show(reviveBtn, false);
+  ShowPart(againBtn, false);
+  ShowPart(noThanksBtn, false);
+  ShowPart(reviveBtn, false);
   offer.Close();
 }
 
@@ -119,7 +114,7 @@ eng::Routine EndlessPassPanel::GrowTime() {
   bool isNewGame = race ? race->isNewGame : false;
   if (isNewGame) {
     offer.Open();
-    Show(reviveBtn, true);
+    ShowPart(reviveBtn, true);
     if (reviveTimeCountImg) reviveTimeCountImg->fillAmount = offer.Fill();
   } else {
     ShowAgain();
@@ -129,21 +124,21 @@ eng::Routine EndlessPassPanel::GrowTime() {
 }
 
 void EndlessPassPanel::Update() {
-  if (!offer.open || !Shown(reviveBtn) || ResultScreens::RateShown()) return;
+  if (!offer.open || !PartShown(reviveBtn) || ResultScreens::RateShown()) return;
   ReviveOffer::Step s = offer.Advance(eng::Time::deltaTime());
   if (reviveTimeCountImg) reviveTimeCountImg->fillAmount = offer.Fill();
   if (s.tick) RaceSfx::Play(Res::SFX_COUNTDOWN);
-  if (s.showNoThanks && !Shown(noThanksBtn)) Show(noThanksBtn, true);
+  if (s.showNoThanks && !PartShown(noThanksBtn)) ShowPart(noThanksBtn, true);
   if (s.expired) {
-    Show(reviveBtn, false);
-    Show(noThanksBtn, false);
+    ShowPart(reviveBtn, false);
+    ShowPart(noThanksBtn, false);
     ShowAgain();
     AddHistoryRecords();
   }
 }
 
 void EndlessPassPanel::ShowAgain() {
-  Show(againBtn, true);
+  ShowPart(againBtn, true);
   if (RaceSession* s = RaceSession::current) s->ResultSettled();
 }
 
@@ -151,7 +146,7 @@ void EndlessPassPanel::AddHistoryRecords() {
   GamePanel* hud = ResultScreens::Hud();
   RaceResult::AddHistoryRecord(hud ? hud->nowScore : 0);
   AddRewardGold();
-  if (isNewRecord) Show(celebrateGo, true);
+  if (isNewRecord) ShowPart(celebrateGo, true);
 }
 
 void EndlessPassPanel::AddRewardGold() {
@@ -182,8 +177,8 @@ void EndlessPassPanel::OnNoThanks() {
   if (isEnd) return;
   RaceSfx::Play(Res::SFX_BTN);
   offer.Close();
-  Show(noThanksBtn, false);
-  Show(reviveBtn, false);
+  ShowPart(noThanksBtn, false);
+  ShowPart(reviveBtn, false);
   ShowAgain();
   AddHistoryRecords();
 }
@@ -192,7 +187,7 @@ void EndlessPassPanel::OnRevive() {
   if (isEnd) return;
   RaceSfx::Play(Res::SFX_BTN);
   offer.Close();
-  Show(reviveBtn, false);
+  ShowPart(reviveBtn, false);
   ResumeGame();
 }
 
@@ -211,14 +206,14 @@ void EndlessPassPanel::OnNext() {
 
 void EndlessPassPanel::OnBackKeyEvent() {
   if (ResultScreens::RateShown()) return;
-  if (Shown(noThanksBtn)) {
+  if (PartShown(noThanksBtn)) {
     if (isEnd) return;
     offer.Close();
-    Show(reviveBtn, false);
-    Show(noThanksBtn, false);
+    ShowPart(reviveBtn, false);
+    ShowPart(noThanksBtn, false);
     ShowAgain();
     AddHistoryRecords();
-  } else if (Shown(againBtn)) {
+  } else if (PartShown(againBtn)) {
     OnGoOn();
   }
 }

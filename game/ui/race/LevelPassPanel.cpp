@@ -30,11 +30,6 @@ int32_t LevelPassPanel::cacheGameAdRet = 0;
 
 namespace {
 constexpr const char* GROW_ROUTINE = "GrowTime";
-
-void Show(eng::GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
-bool Shown(const eng::GameObject* g) { return g && g->activeSelf(); }
 }  // namespace
 
 LevelPassPanel::LevelPassPanel() {
@@ -73,11 +68,11 @@ void LevelPassPanel::Read(const eng::Fields& f) {
 void LevelPassPanel::OnEnable() {
   eng::GameObject* optional[] = {againBtn, nextBtn, wantAgainBtn, noThanksBtn, reviveBtn, goProgress,
                                  titleWin, titleCrash};
-  for (eng::GameObject* g : optional) Show(g, true);
+  for (eng::GameObject* g : optional) ShowPart(g, true);
   BasePanel::OnEnable();
-  for (eng::GameObject* g : optional) Show(g, false);
-  Show(imgCup ? imgCup->gameObject() : nullptr, false);
-  Show(celebrateGo, false);
+  for (eng::GameObject* g : optional) ShowPart(g, false);
+  ShowPart(imgCup ? imgCup->gameObject() : nullptr, false);
+  ShowPart(celebrateGo, false);
   isEnd = true;
   StopRoutine(GROW_ROUTINE);
   offer.Close();
@@ -86,16 +81,16 @@ void LevelPassPanel::OnEnable() {
   GameDrift* race = GameDrift::main;
   GamePanel* hud = ResultScreens::Hud();
   if (race && hud && hud->isSuccessful) {
-    Show(titleWin, true);
+    ShowPart(titleWin, true);
     int32_t r = RaceResult::RankIndex(*race);
     if (labRank) labRank->SetText(rankLogogram(r + 1));
     if (imgCup && !cupSprites.empty()) {
       imgCup->SetSprite(cupSprites[static_cast<size_t>(std::min<int32_t>(r, static_cast<int32_t>(cupSprites.size()) - 1))]);
-      Show(imgCup->gameObject(), true);
+      ShowPart(imgCup->gameObject(), true);
     }
-    Show(nextBtn, true);
-    Show(wantAgainBtn, true);
-    Show(celebrateGo, true);
+    ShowPart(nextBtn, true);
+    ShowPart(wantAgainBtn, true);
+    ShowPart(celebrateGo, true);
     AddRewardGold();
     RaceSfx::Play(Res::SFX_LEVEL_COMPLETE);
     RaceResult::RecordLevelFinish(r);
@@ -104,7 +99,7 @@ void LevelPassPanel::OnEnable() {
     if (RaceResult::AdOrRate(cacheGameAdRet, race->isNewGame)) ResultScreens::ShowRate();
     if (RaceSession* s = RaceSession::current) s->ResultSettled();
   } else {
-    Show(titleCrash, true);
+    ShowPart(titleCrash, true);
     if (labRank) labRank->SetText("");
     StartRoutine(GROW_ROUTINE, GrowTime());
     RaceResult::ReportLevelFailed();
@@ -121,7 +116,7 @@ void LevelPassPanel::OnDisable() {
 }
 
 eng::Routine LevelPassPanel::GrowTime() {
-  Show(goProgress, true);
+  ShowPart(goProgress, true);
   UpdateProgress(0.0f);
   co_await eng::WaitSeconds(0.2f);
   RaceSfx::Play(Res::SFX_SCORE);
@@ -133,7 +128,7 @@ eng::Routine LevelPassPanel::GrowTime() {
   GameDrift* race = GameDrift::main;
   if (race && race->isNewGame) {
     offer.Open();
-    Show(reviveBtn, true);
+    ShowPart(reviveBtn, true);
     if (reviveTimeCountImg) reviveTimeCountImg->fillAmount = offer.Fill();
   } else {
     AddRewardGold();
@@ -158,24 +153,24 @@ void LevelPassPanel::UpdateProgress(float pre) {
 }
 
 void LevelPassPanel::Update() {
-  if (!offer.open || !Shown(reviveBtn) || ResultScreens::RateShown()) return;
+  if (!offer.open || !PartShown(reviveBtn) || ResultScreens::RateShown()) return;
   ReviveOffer::Step s = offer.Advance(eng::Time::deltaTime());
   if (reviveTimeCountImg) reviveTimeCountImg->fillAmount = offer.Fill();
   if (s.tick) RaceSfx::Play(Res::SFX_COUNTDOWN);
-  if (s.showNoThanks && !Shown(noThanksBtn)) Show(noThanksBtn, true);
+  if (s.showNoThanks && !PartShown(noThanksBtn)) ShowPart(noThanksBtn, true);
   if (s.expired) Decline();
 }
 
 void LevelPassPanel::Decline() {
   offer.Close();
-  Show(reviveBtn, false);
-  Show(noThanksBtn, false);
+  ShowPart(reviveBtn, false);
+  ShowPart(noThanksBtn, false);
   AddRewardGold();
   Settled(againBtn);
 }
 
 void LevelPassPanel::Settled(eng::GameObject* button) {
-  Show(button, true);
+  ShowPart(button, true);
   if (RaceSession* s = RaceSession::current) s->ResultSettled();
 }
 
@@ -225,7 +220,7 @@ void LevelPassPanel::OnRevive() {
   if (isEnd) return;
   RaceSfx::Play(Res::SFX_BTN);
   offer.Close();
-  Show(reviveBtn, false);
+  ShowPart(reviveBtn, false);
   ResumeGame();
 }
 
@@ -239,10 +234,10 @@ void LevelPassPanel::OnNoThanks() {
 
 void LevelPassPanel::OnBackKeyEvent() {
   if (ResultScreens::RateShown() || isEnd) return;
-  if (Shown(noThanksBtn))
+  if (PartShown(noThanksBtn))
     Decline();
-  else if (Shown(againBtn))
+  else if (PartShown(againBtn))
     OnAgain();
-  else if (Shown(nextBtn))
+  else if (PartShown(nextBtn))
     OnNext();
 }
