@@ -203,13 +203,14 @@ void Input::RebuildTouches() {
     for (const Finger& f : s_.fingers) out.push_back(Touch{f.fingerId, f.phase, f.position, f.delta});
     return;
   }
-  auto emulate = [&out](const Button& b, int id, Vec2 pos, Vec2 delta) {
+  // s_ has static storage, so the lambda reaches the touch list without a capture.
+  auto emulate = [](const Button& b, int id, Vec2 pos, Vec2 delta) {
     if (!b.held && !b.up) return;
     TouchPhase phase = b.down                    ? TouchPhase::Began
                        : !b.held                 ? TouchPhase::Ended
                        : delta.SqrLength() > 0.0f ? TouchPhase::Moved
                                                  : TouchPhase::Stationary;
-    out.push_back(Touch{id, phase, pos, delta});
+    s_.touches.push_back(Touch{id, phase, pos, delta});
   };
   emulate(s_.mouse[0], 0, s_.mousePos, s_.mouseDelta);
   Vec2 centre{static_cast<float>(s_.width) * 0.5f, static_cast<float>(s_.height) * 0.5f};
