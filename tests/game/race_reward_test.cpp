@@ -18,14 +18,23 @@
 
 namespace {
 
-TEST(RaceReward, TheLevelRewardFliesToTheStarBar) {
+// Every case races the first level with the same seed, the tutorial prompts already seen;
+// `autoplay` lets the built-in driver steer, otherwise nobody does and the car crashes.
+GameOptions FirstLevel(bool autoplay) {
   GameOptions g;
   g.mode = "level";
   g.level = 0;
-  g.autoplay = true;
+  g.autoplay = autoplay;
+  return g;
+}
+const eng::AppConfig SEED = [] {
   eng::AppConfig c;
   c.seed = 5;
-  RaceHarness h(g, c);
+  return c;
+}();
+
+TEST(RaceReward, TheLevelRewardFliesToTheStarBar) {
+  RaceHarness h(FirstLevel(true), SEED);
   ASSERT_TRUE(h.ok());
   GameUser::Instance().guideStep = 2;
   UIManager* ui = UIManager::selfInstance;
@@ -51,12 +60,7 @@ TEST(RaceReward, AfterACrashTheRewardLineWaitsForThePayment) {
   // Nobody steers: the car runs off the road within a few posts. The screen offers the
   // revive first and pays only when the offer runs out; until then its reward line (a star
   // and "+N") stays hidden rather than showing a lone star.
-  GameOptions g;
-  g.mode = "level";
-  g.level = 0;
-  eng::AppConfig c;
-  c.seed = 5;
-  RaceHarness h(g, c);
+  RaceHarness h(FirstLevel(false), SEED);
   ASSERT_TRUE(h.ok());
   GameUser::Instance().guideStep = 2;
   LevelPassPanel* result = UIManager::selfInstance->levelPassPanel;
@@ -73,13 +77,7 @@ TEST(RaceReward, AfterACrashTheRewardLineWaitsForThePayment) {
 }
 
 TEST(RaceReward, StarsPickedUpInARaceLeftFromThePauseAreStored) {
-  GameOptions g;
-  g.mode = "level";
-  g.level = 0;
-  g.autoplay = true;
-  eng::AppConfig c;
-  c.seed = 5;
-  RaceHarness h(g, c);
+  RaceHarness h(FirstLevel(true), SEED);
   ASSERT_TRUE(h.ok());
   GameUser::Instance().guideStep = 2;
   GamePanel* hud = UIManager::selfInstance->gamePanel;
