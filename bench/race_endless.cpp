@@ -120,6 +120,7 @@ class WarmRace final {
     g_inFrame = false;
     allocs += malloc_count::Now() - before;
     CarCount n = CountCars(*race_);
+    subStepSum_ += eng::Physics::lastSubSteps();
     racingSum_ += n.racing;
     minInWorld_ = std::min(minInWorld_, n.inWorld);
     ++frames_;
@@ -130,12 +131,14 @@ class WarmRace final {
     state.counters["cars_in_world_min"] = minInWorld_;
     state.counters["cars_racing_mean"] = frames_ ? static_cast<double>(racingSum_) / static_cast<double>(frames_) : 0.0;
     state.counters["restarts"] = static_cast<double>(restarts_);
+    state.counters["substeps_mean"] = frames_ ? static_cast<double>(subStepSum_) / static_cast<double>(frames_) : 0.0;
     state.counters["colliders"] = static_cast<double>(eng::Physics::colliderCount());
     state.counters["bodies"] = static_cast<double>(eng::Physics::bodyCount());
   }
   void ResetCounts() {
     minInWorld_ = 6;
     racingSum_ = 0;
+    subStepSum_ = 0;
     frames_ = 0;
     restarts_ = 0;
   }
@@ -186,6 +189,7 @@ class WarmRace final {
   GameDrift* race_ = nullptr;
   int minInWorld_ = 6;
   long long racingSum_ = 0;
+  long long subStepSum_ = 0;  // Box2D steps the physics took, added over the frames
   long long frames_ = 0;
   long long restarts_ = 0;
 };

@@ -19,14 +19,28 @@ namespace {
 constexpr float MAX_STEP = 1.0f / 30.0f;
 }
 
-ParticleSystem::ParticleSystem() : rng_(nextSeed_ += 0x6D2B79F5u) { SetMaxParticles(256); }
+ParticleSystem::ParticleSystem() {
+  if (seedsOnWake_ > 0) seedOnWake_ = true;
+  else rng_ = seed_ = DrawSeed();
+  SetMaxParticles(256);
+}
 
 void ParticleSystem::SetMaxParticles(int n) {
   n = std::max(1, n);
-  pool_.resize(static_cast<size_t>(n));
+  // Exactly the room asked for: a template's smaller pool gives back the default's room (a
+  // race keeps a hundred smokes or more, each with its own system).
+  const size_t particles = static_cast<size_t>(n);
+  pool_.resize(particles);
+  pool_.shrink_to_fit();
   count_ = std::min(count_, n);
-  vertices_.reserve(static_cast<size_t>(n) * 4);
-  indices_.reserve(static_cast<size_t>(n) * 6);
+  if (vertices_.capacity() != particles * 4) {
+    std::vector<DrawVertex>().swap(vertices_);
+    vertices_.reserve(particles * 4);
+  }
+  if (indices_.capacity() != particles * 6) {
+    std::vector<int>().swap(indices_);
+    indices_.reserve(particles * 6);
+  }
 }
 
 bool ParticleSystem::SetSprite(std::string_view path) { return sprite_.Set(path); }
@@ -40,6 +54,10 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::Awake() {
+  if (seedOnWake_) {
+    seedOnWake_ = false;
+    rng_ = seed_ = DrawSeed();
+  }
   if (playOnAwake) Play();
 }
 

@@ -85,7 +85,25 @@ class ParticleSystem final : public Drawable {
   void SetMaxParticles(int n);
   float time() const { return time_; }
   bool SetSprite(std::string_view path);
-  void SetSeed(uint32_t seed) { rng_ = seed ? seed : 0x9E3779B9u; }
+  void SetSeed(uint32_t seed) {
+    rng_ = seed_ = seed ? seed : 0x9E3779B9u;
+    seedOnWake_ = false;
+  }
+  /// The seed the particles follow from (0 for a spare that has not woken yet).
+  uint32_t seed() const { return seed_; }
+
+  /// Every new system draws its seed from one shared sequence, so a run repeats exactly.
+  /// While a SeedsOnWake lives, the systems made are spares made ahead of need (a pool
+  /// filled before the race): each draws its seed when it first wakes instead, so it plays
+  /// exactly as a system made at that moment would, and the systems made meanwhile get the
+  /// seeds they would have had without the spares.
+  class SeedsOnWake final {
+   public:
+    SeedsOnWake() { ++seedsOnWake_; }
+    ~SeedsOnWake() { --seedsOnWake_; }
+    SeedsOnWake(const SeedsOnWake&) = delete;
+    SeedsOnWake& operator=(const SeedsOnWake&) = delete;
+  };
 
   void Awake() override;
   void OnEnable() override;
@@ -111,12 +129,16 @@ class ParticleSystem final : public Drawable {
   float emitCarry_ = 0.0f;
   bool playing_ = false;
   bool emitting_ = false;
-  uint32_t rng_;
+  uint32_t rng_ = 0;
+  uint32_t seed_ = 0;
+  bool seedOnWake_ = false;  // made as a spare: the seed is drawn in Awake
   std::vector<ParticleSystem*> children_;
   std::vector<DrawVertex> vertices_;
   std::vector<int> indices_;
   SpriteRef sprite_;
+  static uint32_t DrawSeed() { return nextSeed_ += 0x6D2B79F5u; }
   static inline uint32_t nextSeed_ = 12345u;
+  static inline int seedsOnWake_ = 0;
 };
 
 }  // namespace eng

@@ -1,7 +1,10 @@
 #include "game/effects/EffectWidget.h"
 
+#include <cstdio>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"
@@ -14,6 +17,11 @@ ZORVAN_COMPONENT(EffectWidget);
 eng::ObjectPool<EffectWidget> EffectWidget::cacheNormalSmokes;
 eng::ObjectPool<EffectWidget> EffectWidget::cacheSandSmokes;
 eng::ObjectPool<EffectWidget> EffectWidget::cacheIceSmokes;
+
+namespace {
+// Smokes made ahead of need, never played yet: taken only when a kind's pool is empty.
+eng::ObjectPool<EffectWidget> g_spares[EffectWidget::KIND_COUNT];
+}  // namespace
 
 namespace {
 eng::ObjectPool<EffectWidget>* PoolOf(int type) {
@@ -40,6 +48,7 @@ EffectWidget* EffectWidget::CreateEffect(eng::GameObject* parent, eng::Vec3 born
   eng::ObjectPool<EffectWidget>* pool = PoolOf(newType);
   if (!pool) return nullptr;
   EffectWidget* e = pool->Take();
+  if (!e) e = g_spares[newType].Take();
   if (!e) {
     eng::GameObject* go = eng::Resources::Instantiate(TemplateOf(newType), parent);
     e = go ? go->GetComponent<EffectWidget>() : nullptr;
@@ -53,6 +62,31 @@ EffectWidget* EffectWidget::CreateEffect(eng::GameObject* parent, eng::Vec3 born
   go->SetActive(true);
   if (auto* ps = go->GetComponent<eng::ParticleSystem>()) ps->Play();
   return e;
+}
+
+int EffectWidget::MakeSpares(eng::GameObject* holder) {
+  int failed = 0;
+  eng::ParticleSystem::SeedsOnWake seedsOnWake;
+  for (int type = 0; type < KIND_COUNT; ++type) {
+    for (int i = 0; i < SPARES_PER_KIND; ++i) {
+      eng::GameObject* go = eng::Resources::Instantiate(TemplateOf(type), holder);
+      EffectWidget* e = go ? go->GetComponent<EffectWidget>() : nullptr;
+      if (!e) {
+        std::fprintf(stderr, "race: smoke \"%s\" cannot be made: %s\n", TemplateOf(type),
+                     go ? "it has no EffectWidget" : eng::Resources::LastError().c_str());
+        if (go) eng::Scene::Current().Destroy(go);
+        failed += SPARES_PER_KIND - i;
+        break;
+      }
+      go->SetActive(false);
+      g_spares[type].Append(e);
+    }
+  }
+  return failed;
+}
+
+size_t EffectWidget::SparesLeft(int type) {
+  return type >= 0 && type < KIND_COUNT ? g_spares[type].size() : 0;
 }
 
 void EffectWidget::OnEnable() { goClear = false; }

@@ -3,6 +3,12 @@
 // then hides and goes back to the pool of its own kind. Updated by the engine's own
 // per-frame call with the scaled step. The pools live for the whole run; an entry whose
 // smoke was destroyed with its scene is dropped, never handed out.
+//
+// A late ENDLESS race has dozens of smokes of a kind fading at once (six fast cars hook a
+// post every second or so, and each smoke lingers for seconds after), and the most it needs
+// is only reached after a long run. So before the first race spares of every kind are made,
+// inactive: one is taken only when its pool is empty, where a new smoke would be made, and
+// it plays just as that new smoke would (its particles draw their seed when it first wakes).
 
 
 #include "engine/core/Math.h"
@@ -24,8 +30,18 @@ class EffectWidget final : public Widget {
   bool goClear = false;
   float countTim = 0.0f;
 
+  /// Spares of each kind made up front: more than a six-car race was seen to need at once.
+  static constexpr int SPARES_PER_KIND = 48;
+  static constexpr int KIND_COUNT = 3;
+
   /// A smoke of `newType` under `parent` at local `bornPos`, active; nullptr for other kinds.
   static EffectWidget* CreateEffect(eng::GameObject* parent, eng::Vec3 bornPos, int newType);
+  /// Makes SPARES_PER_KIND inactive spares of every kind under `holder`, which should be
+  /// inactive and live as long as the race. Returns how many could not be made (a broken
+  /// template), after saying which.
+  static int MakeSpares(eng::GameObject* holder);
+  /// Spares of a kind still waiting (tests).
+  static size_t SparesLeft(int type);
   /// Releases the smoke (the argument is ignored: smoke is always pooled).
   void Clear(bool isRemove = false) override;
 

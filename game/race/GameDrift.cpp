@@ -17,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "game/camera/DirectorWidget.h"
+#include "game/effects/EffectWidget.h"
 #include "game/effects/TrailWidget.h"
 #include "game/input/TouchBase.h"
 #include "game/race/RaceHud.h"
@@ -156,6 +157,11 @@ void GameDrift::GameClear() {
 
 void GameDrift::GameStart() {
   status = RUN;
+  if (!smokeSpares_) {
+    smokeSpares_ = eng::Scene::Current().CreateObject("smokeSpares", gameObject());
+    smokeSpares_->SetActive(false);
+    EffectWidget::MakeSpares(smokeSpares_);
+  }
   for (AE86Widget* c : allAE86s) c->isLife = true;
 }
 

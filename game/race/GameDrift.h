@@ -118,6 +118,8 @@ class GameDrift final : public eng::Component {
   eng::Vec3 StartMarker(SegmentWidget* seg0, int j) const;
   void BornLevelCars(const CarInfo& playerInfo, SegmentWidget* seg0, LoadWidget* startLoad);
   void BornEndlessCars(const CarInfo& playerInfo, SegmentWidget* seg0, LoadWidget* startLoad);
+  // Inactive holder of the smoke spares, made before the first race (EffectWidget).
+  eng::GameObject* smokeSpares_ = nullptr;
   // The segments of one streaming step, kept so that laying track allocates nothing.
   std::vector<SegmentWidget*> laidScratch_;
   std::vector<SegmentWidget*> clearedSegs_;  // GameClear's list of the segments it clears

@@ -74,6 +74,35 @@ TEST_F(ParticleTest, PoolLimitsTheCount) {
   EXPECT_EQ(ps->particleCount(), 16);
 }
 
+// A spare made ahead of need plays as a system made when it first wakes would, and the
+// systems made in between get the seeds they would have had without it.
+TEST_F(ParticleTest, SpareMadeAheadIsSeededWhenItFirstWakes) {
+  eng::Scene& scene = eng::Scene::Current();
+  eng::GameObject* holder = scene.CreateObject("Spares");
+  holder->SetActive(false);
+  auto make = [&scene](eng::GameObject* parent) {
+    return scene.CreateObject("Smoke", parent)->AddComponent<eng::ParticleSystem>();
+  };
+  eng::ParticleSystem* a = make(nullptr);
+  eng::ParticleSystem* spare = nullptr;
+  {
+    eng::ParticleSystem::SeedsOnWake ahead;
+    spare = make(holder);
+  }
+  EXPECT_EQ(spare->seed(), 0u);
+  eng::ParticleSystem* b = make(nullptr);
+  holder->SetActive(true);  // the spare wakes
+  eng::ParticleSystem* c = make(nullptr);
+  const uint32_t step = b->seed() - a->seed();
+  ASSERT_NE(step, 0u);
+  EXPECT_EQ(spare->seed(), b->seed() + step);
+  EXPECT_EQ(c->seed(), spare->seed() + step);
+  // Woken again later, it keeps its seed.
+  holder->SetActive(false);
+  holder->SetActive(true);
+  EXPECT_EQ(spare->seed(), b->seed() + step);
+}
+
 TEST_F(ParticleTest, SimulateAdvancesChildSystems) {
   auto* ps = System();
   auto* child = eng::Scene::Current().CreateObject("Sparks", ps->gameObject())->AddComponent<eng::ParticleSystem>();

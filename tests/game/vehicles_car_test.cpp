@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/platform/Random.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
@@ -379,6 +380,41 @@ TEST_F(CarTest, ReleasedTrailIsPooledFiveSecondsLater) {
   EXPECT_EQ(GameDrift::cacheTrails.size(), c->trailTrans.size());
   // The smoke of a normal road is pooled 3 s after its release.
   EXPECT_EQ(EffectWidget::cacheNormalSmokes.size(), 1u);
+}
+
+// Spares made before the race stand in for new smokes when a pool is empty; a pooled smoke
+// still goes first.
+TEST_F(CarTest, SmokeSparesStandInForNewSmokes) {
+  eng::GameObject* holder = eng::Scene::Current().CreateObject("smokeSpares", race->gameObject());
+  holder->SetActive(false);
+  const size_t live = eng::Scene::Current().liveComponentCount();
+  ASSERT_EQ(EffectWidget::MakeSpares(holder), 0);
+  EXPECT_EQ(eng::Scene::Current().liveComponentCount(), live);  // spares sleep
+  const size_t made = eng::Scene::Current().FindObjectsOfType<EffectWidget>(true).size();
+  EXPECT_EQ(made, static_cast<size_t>(EffectWidget::KIND_COUNT * EffectWidget::SPARES_PER_KIND));
+  const size_t spares = EffectWidget::SparesLeft(EffectWidget::NORMAL_SMOKE);
+  EXPECT_EQ(spares, static_cast<size_t>(EffectWidget::SPARES_PER_KIND));
+
+  AE86Widget* c = Car({0, 9.5f, 0}, false);
+  c->isLife = true;
+  c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  ASSERT_TRUE(c->LockTowing());
+  EffectWidget* smoke = c->effectSmoke;
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_EQ(smoke->gameObject()->parent(), c->carTran->gameObject());
+  EXPECT_TRUE(smoke->gameObject()->activeInHierarchy());
+  EXPECT_EQ(EffectWidget::SparesLeft(EffectWidget::NORMAL_SMOKE), spares - 1);
+  EXPECT_EQ(eng::Scene::Current().FindObjectsOfType<EffectWidget>(true).size(), made);
+  auto* ps = smoke->GetComponent<eng::ParticleSystem>();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_TRUE(ps->isEmitting());
+  EXPECT_NE(ps->seed(), 0u);
+
+  c->ClearLock(false);
+  EngineFrames(185);  // released, pooled 3 s later
+  ASSERT_EQ(EffectWidget::cacheNormalSmokes.size(), 1u);
+  EXPECT_EQ(EffectWidget::CreateEffect(c->carTran->gameObject(), {}, EffectWidget::NORMAL_SMOKE), smoke);
+  EXPECT_EQ(EffectWidget::SparesLeft(EffectWidget::NORMAL_SMOKE), spares - 1);
 }
 
 // The pools outlive the scene; what waited in them died with it and is never handed out.
