@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -26,6 +27,16 @@ bool SdlWindowBackend::ShowsAWindow(const char* driver) {
   if (d != "offscreen" && d != "dummy" && d != "evdev") return true;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return asked && std::string_view(asked).find(d) != std::string_view::npos;
+}
+
+bool SdlWindowBackend::DrawsInSoftware(const char* renderDriver) {
+  if (!renderDriver) return false;
+  std::string_view d(renderDriver);
+  constexpr std::string_view software = "software";
+  if (d.size() != software.size()) return false;
+  for (size_t i = 0; i < d.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(d[i])) != software[i]) return false;
+  return true;
 }
 
 bool SdlWindowBackend::Init(const AppConfig& config) {
@@ -65,9 +76,14 @@ bool SdlWindowBackend::Init(const AppConfig& config) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  // A frame drawn in software is copied to the window as it is. Left to itself, SDL would
+  // hand that copy to an OpenGL texture, which on a machine without a GPU loads Mesa's
+  // software rasteriser (over 60 MB and dozens of threads) only to show the same picture.
+  if (DrawsInSoftware(SDL_GetHint(SDL_HINT_RENDER_DRIVER))) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     std::fprintf(stderr, "window: no GPU renderer (%s); drawing in software\n", SDL_GetError());
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {

@@ -32,6 +32,9 @@ class SdlWindowBackend final : public SdlRenderBackend {
   /// Whether SDL's video driver shows a window to a player: false for the drivers that draw
   /// nowhere ("offscreen", "dummy") unless SDL_VIDEODRIVER asked for that very driver.
   static bool ShowsAWindow(const char* driver);
+  /// Whether SDL's render driver setting (SDL_RENDER_DRIVER) names its software renderer,
+  /// whose frames then reach the window without going through OpenGL.
+  static bool DrawsInSoftware(const char* renderDriver);
 
   /// A window position (SDL points) in screen pixels of the game's view (y down).
   Vec2 WindowToScreen(float x, float y) const;
