@@ -19,6 +19,7 @@
 #include "engine/app/CreateBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
 #include "game/GameApp.h"
 #include "game/persistence/GameUser.h"
@@ -71,6 +72,7 @@ void BM_RaceDraw(benchmark::State& state) {
   const size_t room = static_cast<size_t>(state.max_iterations);
   bench::FrameSamples drawn[2] = {bench::FrameSamples(room), bench::FrameSamples(room)};
   long long n = 0, restarts = 0, carsSum = 0;
+  long long calls[2] = {0, 0}, copiesMade[2] = {0, 0}, frames[2] = {0, 0};
   for (auto _ : state) {
     const int on = static_cast<int>((n++ / BLOCK) % 2);
     if (scenery->gameObject()->activeSelf() != (on != 0)) scenery->gameObject()->SetActive(on != 0);
@@ -84,6 +86,11 @@ void BM_RaceDraw(benchmark::State& state) {
     app.backend()->DrawFrame();
     app.backend()->Present();
     drawn[on].Add(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    if (const eng::RenderDevice* dev = eng::RenderDevice::Current()) {
+      calls[on] += dev->stats().drawCalls;
+      copiesMade[on] += dev->stats().scaledCopiesMade;
+      ++frames[on];
+    }
   }
   const char* names[2] = {"bare", "scenery"};
   for (int on = 0; on < 2; ++on) {
@@ -91,6 +98,9 @@ void BM_RaceDraw(benchmark::State& state) {
     state.counters["draw_ms_median_" + k] = drawn[on].Quantile(0.5) / 1000.0;
     state.counters["draw_ms_mean_" + k] = drawn[on].Mean() / 1000.0;
     state.counters["draw_ms_p99_" + k] = drawn[on].Quantile(0.99) / 1000.0;
+    const double f = frames[on] ? static_cast<double>(frames[on]) : 1.0;
+    state.counters["draw_calls_mean_" + k] = static_cast<double>(calls[on]) / f;
+    state.counters["scaled_copies_made_mean_" + k] = static_cast<double>(copiesMade[on]) / f;
   }
   state.counters["cars_in_world_mean"] = n ? static_cast<double>(carsSum) / static_cast<double>(n) : 0.0;
   state.counters["restarts"] = static_cast<double>(restarts);

@@ -305,8 +305,9 @@ void ParticleSystem::Draw(const DrawContext& ctx) {
     }
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
+  // Particles grow, shrink and come and go: never worth keeping scaled.
   ctx.device.Triangles(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+                       static_cast<int>(indices_.size()), false);
 }
 
 }  // namespace eng

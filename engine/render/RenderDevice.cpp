@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/render/CopyCache.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
@@ -32,6 +33,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
   glyphs_->SetBeforeReuse([this] { Flush(); });
   SDL_RendererInfo info{};
   blitRects_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (blitRects_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) copies_ = std::make_unique<CopyCache>(renderer_);
   white_ = textures_->Procedural("builtin:white", 4, 4, [](uint32_t* px, int w, int h) {
     for (int i = 0; i < w * h; ++i) px[i] = 0xFFFFFFFFu;
   });
@@ -49,6 +51,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
 
 RenderDevice::~RenderDevice() {
   if (current_ == this) current_ = nullptr;
+  copies_.reset();  // before the textures they were made from
 }
 
 int RenderDevice::outputWidth() const {
@@ -68,6 +71,7 @@ void RenderDevice::BeginFrame(const Color& clear, const PixelRect& viewport) {
   indices_.clear();
   batchTexture_ = nullptr;
   viewport_ = viewport;
+  if (copies_) copies_->NextFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
   DrawVertex c;
   SetVertexColor(c, clear);
@@ -89,6 +93,7 @@ void RenderDevice::SetClip(const PixelRect* rect) {
   sr.h = static_cast<int>(std::ceil(r.y + r.h)) - sr.y;
   if (sr.w <= 0 || sr.h <= 0) sr = {0, 0, 0, 0};
   SDL_RenderSetClipRect(renderer_, &sr);
+  clip_ = {static_cast<float>(sr.x), static_cast<float>(sr.y), static_cast<float>(sr.w), static_cast<float>(sr.h)};
 }
 
 void RenderDevice::Flush() {
@@ -168,7 +173,8 @@ bool AsRect(const DrawVertex* v, const int* idx, RectQuad& out) {
   return true;
 }
 
-bool RenderDevice::BlitRects(SDL_Texture* tex, const DrawVertex* v, const int* indices, int indexCount) {
+bool RenderDevice::BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, const int* indices,
+                             int indexCount) {
   if (indexCount % 6 != 0) return false;
   blits_.clear();
   for (int i = 0; i < indexCount; i += 6) {
@@ -183,16 +189,37 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, const DrawVertex* v, const int* i
     return std::clamp(static_cast<int>(std::lround(t * static_cast<float>(size))), 0, size);
   };
   for (const RectQuad& q : blits_) {
+    // The turned rectangle's bounds: a copy wholly outside the clip draws nothing.
+    const float rad = q.degrees * Mathf::Deg2Rad;
+    const float c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    const float hx = 0.5f * (q.w * c + q.h * s) + 1.0f, hy = 0.5f * (q.w * s + q.h * c) + 1.0f;
+    if (!clip_.Overlaps(q.centre.x - hx, q.centre.y - hy, q.centre.x + hx, q.centre.y + hy)) continue;
     SDL_Rect src{texel(q.u0, tw), texel(q.v0, th), 0, 0};
     src.w = std::max(1, texel(q.u1, tw) - src.x);
     src.h = std::max(1, texel(q.v1, th) - src.y);
     SDL_FRect dst{q.centre.x - 0.5f * q.w, q.centre.y - 0.5f * q.h, q.w, q.h};
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+    // SDL copies at whole pixels, cutting the fractions off the corner and the size alike.
+    const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+    const bool upright = q.degrees == 0.0f && !q.mirrored;
+    if (copies_ && upright && (dw != src.w || dh != src.h)) {
+      const int made = copies_->size();
+      if (SDL_Texture* scaled = copies_->Get(tex, rasterId, src.x, src.y, src.w, src.h, dw, dh)) {
+        if (copies_->size() > made) ++stats_.scaledCopiesMade;
+        ++stats_.keptCopies;
+        const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)), static_cast<float>(static_cast<int>(dst.y)),
+                           static_cast<float>(dw), static_cast<float>(dh)};
+        SDL_SetTextureColorMod(scaled, q.r, q.g, q.b);
+        SDL_SetTextureAlphaMod(scaled, q.a);
+        SDL_RenderCopyF(renderer_, scaled, nullptr, &at);
+        continue;
+      }
+    }
     SDL_SetTextureColorMod(tex, q.r, q.g, q.b);
     SDL_SetTextureAlphaMod(tex, q.a);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, q.degrees, nullptr,
                       q.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    ++stats_.drawCalls;
-    stats_.triangles += 2;
   }
   // Triangles take their colour from the vertices alone.
   SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -200,9 +227,10 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, const DrawVertex* v, const int* i
   return true;
 }
 
-void RenderDevice::Batch(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices, int indexCount) {
+void RenderDevice::Batch(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, int vertexCount,
+                         const int* indices, int indexCount) {
   if (vertexCount <= 0 || indexCount <= 0) return;
-  if (blitRects_ && tex && BlitRects(tex, v, indices, indexCount)) return;
+  if (blitRects_ && tex && BlitRects(tex, rasterId, v, indices, indexCount)) return;
   if (tex != batchTexture_ || vertices_.size() + static_cast<size_t>(vertexCount) > MAX_BATCH_VERTICES) {
     Flush();
     batchTexture_ = tex;
@@ -231,9 +259,29 @@ void RenderDevice::Batch(SDL_Texture* tex, const DrawVertex* v, int vertexCount,
   }
 }
 
+void RenderDevice::UniformTriangles(const Texture& texture, const DrawVertex* v, int vertexCount,
+                                    const int* indices, int indexCount) {
+  const uint32_t argb = texture.uniformArgb();
+  const unsigned tr = (argb >> 16) & 0xFFu, tg = (argb >> 8) & 0xFFu, tb = argb & 0xFFu;
+  tinted_.assign(v, v + vertexCount);
+  // The tint as SDL applies it to a picture's pixels (alpha stays the vertex's: the picture
+  // is opaque).
+  for (DrawVertex& d : tinted_) {
+    d.r = static_cast<uint8_t>(tr * d.r / 255u);
+    d.g = static_cast<uint8_t>(tg * d.g / 255u);
+    d.b = static_cast<uint8_t>(tb * d.b / 255u);
+  }
+  Batch(nullptr, 0, tinted_.data(), vertexCount, indices, indexCount);
+}
+
 void RenderDevice::Triangles(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices,
-                             int indexCount) {
+                             int indexCount, bool steady) {
   if (texture && !texture->valid()) return;
+  if (texture && blitRects_ && texture->uniform() && vertexCount <= static_cast<int>(MAX_BATCH_VERTICES)) {
+    UniformTriangles(*texture, v, vertexCount, indices, indexCount);
+    return;
+  }
+  const uint64_t keep = texture && steady ? texture->rasterId() : 0;
   if (vertexCount > static_cast<int>(MAX_BATCH_VERTICES)) {
     // Larger than a batch: send it in slices of whole triangles.
     for (int i = 0; i < indexCount; i += 3 * 2048) {
@@ -243,11 +291,11 @@ void RenderDevice::Triangles(const Texture* texture, const DrawVertex* v, int ve
       slice_.clear();
       for (int k = 0; k < n; ++k) slice_.push_back(indices[i + k] - lo);
       if (hi - lo + 1 <= static_cast<int>(MAX_BATCH_VERTICES))
-        Batch(texture ? texture->sdl() : nullptr, v + lo, hi - lo + 1, slice_.data(), n);
+        Batch(texture ? texture->sdl() : nullptr, keep, v + lo, hi - lo + 1, slice_.data(), n);
     }
     return;
   }
-  Batch(texture ? texture->sdl() : nullptr, v, vertexCount, indices, indexCount);
+  Batch(texture ? texture->sdl() : nullptr, keep, v, vertexCount, indices, indexCount);
 }
 
 void RenderDevice::Quad(const Texture* texture, const DrawVertex v[4]) {
@@ -275,7 +323,7 @@ void RenderDevice::Text(const TextLayout& layout, const Affine2D& toPixels, cons
     q[1].x = p1.x, q[1].y = p1.y, q[1].u = g.u1, q[1].v = g.v0;
     q[2].x = p2.x, q[2].y = p2.y, q[2].u = g.u1, q[2].v = g.v1;
     q[3].x = p3.x, q[3].y = p3.y, q[3].u = g.u0, q[3].v = g.v1;
-    Batch(glyphs_->page(g.page), q, 4, QUAD, 6);
+    Batch(glyphs_->page(g.page), 0, q, 4, QUAD, 6);
   }
 }
 

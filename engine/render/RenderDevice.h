@@ -17,6 +17,7 @@ struct SDL_Texture;
 
 namespace eng {
 
+class CopyCache;
 class Texture;
 class TextureCache;
 class GlyphAtlas;
@@ -38,6 +39,9 @@ bool AsRect(const DrawVertex* v, const int* indices, RectQuad& out);
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
+  /// Copies drawn from a kept scaled copy, and scaled copies made this frame.
+  int keptCopies = 0;
+  int scaledCopiesMade = 0;
 };
 
 class RenderDevice final {
@@ -65,8 +69,11 @@ class RenderDevice final {
   /// Clip to a rectangle (intersected with the viewport); nullptr: the viewport.
   void SetClip(const PixelRect* rect);
 
-  /// Queues triangles; `texture` nullptr draws vertex colours only.
-  void Triangles(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices, int indexCount);
+  /// Queues triangles; `texture` nullptr draws vertex colours only. `steady`: false for
+  /// pictures whose drawn size changes from frame to frame (particles), which are then
+  /// never kept scaled.
+  void Triangles(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices, int indexCount,
+                 bool steady = true);
   void Quad(const Texture* texture, const DrawVertex v[4]);
   void Flush();
 
@@ -74,6 +81,8 @@ class RenderDevice final {
   void Text(const TextLayout& layout, const Affine2D& toPixels, const Color& color);
 
   TextureCache& textures() { return *textures_; }
+  /// The kept scaled copies (software output only; nullptr otherwise).
+  const CopyCache* copyCache() const { return copies_.get(); }
   GlyphAtlas& glyphs() { return *glyphs_; }
   /// A 1x1 white texture (plain rectangles) and a soft round dot (default particle).
   Texture* white() const { return white_; }
@@ -83,12 +92,20 @@ class RenderDevice final {
   void ResetStats() { stats_ = {}; }
 
  private:
-  void Batch(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices, int indexCount);
+  /// `rasterId` names the picture's raster (Texture::rasterId), 0 for a texture whose
+  /// pixels change under the same name (glyph pages): those are never kept scaled.
+  void Batch(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, int vertexCount, const int* indices,
+             int indexCount);
   /// Software output: draws quads that are rectangles of the picture (upright or turned) as
   /// copies, which SDL's software renderer fills about three times faster than triangles.
   /// False (nothing drawn) unless every quad of the call qualifies, so the draw order stays
-  /// as queued.
-  bool BlitRects(SDL_Texture* tex, const DrawVertex* v, const int* indices, int indexCount);
+  /// as queued. Copies wholly outside the clip are skipped; upright scaled ones are copied
+  /// from a kept scaled copy (CopyCache).
+  bool BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, const int* indices, int indexCount);
+  /// Software output: a picture of one opaque colour is drawn as plain triangles of that
+  /// colour, which SDL fills as rectangles where it can, instead of sampling the picture.
+  void UniformTriangles(const Texture& texture, const DrawVertex* v, int vertexCount, const int* indices,
+                        int indexCount);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
@@ -101,7 +118,10 @@ class RenderDevice final {
   std::vector<int> slice_;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<RectQuad> blits_;
+  std::vector<DrawVertex> tinted_;
   bool blitRects_ = false;
+  std::unique_ptr<CopyCache> copies_;  // software output only
+  PixelRect clip_{};                   // the clip in force, in output pixels
   RenderStats stats_;
   uint64_t generation_;
   static inline RenderDevice* current_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -29,10 +30,27 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return true;
 }
 
-SDL_Texture* Upload(SDL_Renderer* r, SDL_Surface* s) {
-  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return t;
+uint64_t g_nextRasterId = 1;
+
+/// Whether every pixel of a 32-bit surface with alpha in its top byte (ARGB8888, ABGR8888)
+/// is `*pixel`, one opaque colour.
+bool UniformOpaque(SDL_Surface* s, uint32_t* pixel) {
+  if (s->w <= 0 || s->h <= 0 || s->format->BytesPerPixel != 4 || s->format->Amask != 0xFF000000u) return false;
+  SDL_LockSurface(s);
+  const auto* base = static_cast<const uint8_t*>(s->pixels);
+  const uint32_t first = *reinterpret_cast<const uint32_t*>(base);
+  bool same = (first >> 24) == 0xFFu;
+  for (int y = 0; same && y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != first) {
+        same = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  *pixel = first;
+  return same;
 }
 
 // SVG detail steps: sqrt(2) apart, so zooming causes few re-rasterisations.
@@ -54,21 +72,35 @@ void TextureCache::Rasterise(Texture& t, int w, int h) {
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!s) return;
-  SDL_Texture* tex = Upload(renderer_, s);
+  if (Upload(t, s)) ++svgRasters_;
+  SDL_FreeSurface(s);
+}
+
+bool TextureCache::Upload(Texture& t, SDL_Surface* s) {
+  SDL_Surface* argb = s;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
   if (tex) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (t.sdl_) SDL_DestroyTexture(t.sdl_);
     t.sdl_ = tex;
-    t.rasterW_ = s->w;
-    t.rasterH_ = s->h;
-    ++svgRasters_;
+    t.rasterW_ = argb->w;
+    t.rasterH_ = argb->h;
+    t.rasterId_ = g_nextRasterId++;
+    t.uniform_ = UniformOpaque(argb, &t.uniformArgb_);
   }
-  SDL_FreeSurface(s);
+  if (argb != s) SDL_FreeSurface(argb);
+  return tex != nullptr;
 }
 
 void TextureCache::EnsureDetail(Texture* texture, float wantW, float wantH) {
   if (!texture) return;
   Texture& t = *texture;
-  if (!t.svg_ || !t.sdl_ || t.natural_.x <= 0 || t.natural_.y <= 0) return;
+  // A picture of one colour looks the same at any size.
+  if (!t.svg_ || !t.sdl_ || t.uniform_ || t.natural_.x <= 0 || t.natural_.y <= 0) return;
   float need = std::max(wantW / t.natural_.x, wantH / t.natural_.y);
   float have = static_cast<float>(t.rasterW_) / t.natural_.x;
   if (need <= have * 1.25f) return;
@@ -110,7 +142,8 @@ Texture* TextureCache::Get(const std::string& file, float wantW, float wantH) {
   if (t.svg_) {
     t.svgData_ = std::move(data);
     float need = std::max(wantW / t.natural_.x, wantH / t.natural_.y);
-    if (need > 1.0f) {
+    uint32_t pixel = 0;
+    if (need > 1.0f && !UniformOpaque(s, &pixel)) {
       SDL_FreeSurface(s);
       float scale = std::min(StepUp(need), MAX_RASTER / std::max(t.natural_.x, t.natural_.y));
       Rasterise(t, std::max(1, static_cast<int>(std::lround(t.natural_.x * scale))),
@@ -119,9 +152,7 @@ Texture* TextureCache::Get(const std::string& file, float wantW, float wantH) {
     }
     ++svgRasters_;
   }
-  t.sdl_ = Upload(renderer_, s);
-  t.rasterW_ = s->w;
-  t.rasterH_ = s->h;
+  Upload(t, s);
   SDL_FreeSurface(s);
   return &t;
 }
@@ -142,10 +173,8 @@ Texture* TextureCache::Procedural(const std::string& name, int w, int h,
     std::copy_n(pixels.data() + static_cast<size_t>(y) * w, w,
                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch));
   SDL_UnlockSurface(s);
-  t.sdl_ = Upload(renderer_, s);
+  Upload(t, s);
   t.natural_ = {static_cast<float>(w), static_cast<float>(h)};
-  t.rasterW_ = w;
-  t.rasterH_ = h;
   SDL_FreeSurface(s);
   return &t;
 }

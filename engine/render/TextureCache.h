@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -28,12 +29,22 @@ class Texture final {
   int rasterWidth() const { return rasterW_; }
   int rasterHeight() const { return rasterH_; }
   bool valid() const { return sdl_ != nullptr; }
+  /// Names the current raster: unique in the process, new each time the picture is uploaded
+  /// again, so copies made from a raster (scaled copies) can tell it was replaced.
+  uint64_t rasterId() const { return rasterId_; }
+  /// True when every pixel of the raster is the same opaque colour (`uniformArgb()`): such a
+  /// picture can be drawn as a filled rectangle.
+  bool uniform() const { return uniform_; }
+  uint32_t uniformArgb() const { return uniformArgb_; }
 
  private:
   friend class TextureCache;
   SDL_Texture* sdl_ = nullptr;
   Vec2 natural_{};
   int rasterW_ = 0, rasterH_ = 0;
+  uint64_t rasterId_ = 0;
+  bool uniform_ = false;
+  uint32_t uniformArgb_ = 0;
   bool svg_ = false;
   std::string svgData_;  // kept for re-rasterising
 };
@@ -52,6 +63,8 @@ class TextureCache final {
   /// Re-rasterises an SVG texture when it is about to be drawn much larger than its raster.
   void EnsureDetail(Texture* texture, float wantW, float wantH);
   /// A texture made in memory (particle dots, plain white); `fill` writes ARGB pixels.
+  /// Textures are kept in ARGB8888, the format of the frames they are drawn into, so the
+  /// software renderer copies them without converting every pixel.
   Texture* Procedural(const std::string& name, int w, int h,
                       const std::function<void(uint32_t* pixels, int w, int h)>& fill);
 
@@ -65,6 +78,8 @@ class TextureCache final {
 
  private:
   void Rasterise(Texture& t, int w, int h);
+  /// Uploads `s` as `t`'s raster, replacing the old one; false (old raster kept) on failure.
+  bool Upload(Texture& t, SDL_Surface* s);
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;

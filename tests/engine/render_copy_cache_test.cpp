@@ -1,0 +1,213 @@
+// On the software output, a picture drawn upright at another size is scaled once into a kept
+// copy and copied from it. These tests hold that to what the player would have seen from
+// SDL's own scaled copy, pixel for pixel, including copies that cross the edge of the view
+// (where SDL goes through a temporary surface), and pin when copies are made, reused and
+// let go. Pictures of one colour are drawn as fills; copies outside the view are skipped.
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/CopyCache.h"
+#include "engine/render/DrawTypes.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TextureCache.h"
+#include "render_fixture.h"
+
+using namespace eng;
+using namespace render_test;
+
+static_assert(CopyCache::KEEP_FRAMES == 2, "the steps below let a copy go after two frames without it");
+
+namespace {
+
+/// An upright quad over the pixel rectangle (x, y, w, h), the whole picture, one colour.
+void Upright(DrawVertex q[4], float x, float y, float w, float h, Color tint = Color::White()) {
+  const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+  const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+  for (int k = 0; k < 4; ++k) {
+    q[k] = DrawVertex{};
+    SetVertexColor(q[k], tint);
+    q[k].x = xs[k], q[k].y = ys[k], q[k].u = us[k], q[k].v = vs[k];
+  }
+}
+
+/// Opaque texels that all differ, so a copy that picks a neighbouring texel shows.
+uint32_t Texel(int x, int y) {
+  return 0xFF000000u | (static_cast<uint32_t>(x * 15) << 16) | (static_cast<uint32_t>(y * 21) << 8) |
+         static_cast<uint32_t>((x * 7 + y * 11) & 255);
+}
+
+class CopyCacheTest : public RenderFixture {
+ protected:
+  RenderDevice& dev() { return *backend().device(); }
+  void Begin() {
+    dev().ResetStats();
+    dev().BeginFrame({0, 0, 0, 1}, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+  }
+  std::vector<uint32_t> Frame() {
+    std::vector<uint32_t> px(static_cast<size_t>(W) * H);
+    EXPECT_EQ(SDL_RenderReadPixels(dev().sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4), 0);
+    return px;
+  }
+};
+
+TEST_F(CopyCacheTest, ScaledCopiesLookAsSdlsOwnScaledCopies) {
+  Texture* tex = dev().textures().Procedural("test:texels", 16, 12, [](uint32_t* px, int w, int h) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[y * w + x] = Texel(x, y);
+  });
+  ASSERT_NE(dev().copyCache(), nullptr);
+  struct Case {
+    const char* what;
+    SDL_FRect at;
+    Color tint;
+  };
+  const Case cases[] = {
+      {"enlarged inside the view", {20.3f, 30.7f, 100.6f, 75.2f}, Color::White()},
+      {"shrunk", {50.0f, 200.0f, 11.0f, 7.0f}, Color::White()},
+      {"across the left and top edges", {-37.5f, -20.2f, 90.0f, 80.0f}, Color::White()},
+      {"across the right and bottom edges", {150.0f, 290.0f, 64.0f, 48.0f}, Color::White()},
+      {"tinted", {10.0f, 100.0f, 120.0f, 60.0f}, {0.5f, 1.0f, 0.25f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    DrawVertex q[4];
+    Upright(q, c.at.x, c.at.y, c.at.w, c.at.h, c.tint);
+    // The first frame draws directly, the second from the copy it makes.
+    for (int frame = 0; frame < 2; ++frame) {
+      Begin();
+      dev().Quad(tex, q);
+      dev().EndFrame();
+    }
+    EXPECT_EQ(dev().stats().keptCopies, 1) << c.what;
+    std::vector<uint32_t> ours = Frame();
+
+    // What SDL draws for the same copy straight from the picture.
+    Begin();
+    dev().EndFrame();
+    const SDL_Rect src{0, 0, 16, 12};
+    SDL_SetTextureColorMod(tex->sdl(), q[0].r, q[0].g, q[0].b);
+    SDL_RenderCopyF(dev().sdl(), tex->sdl(), &src, &c.at);
+    SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
+    std::vector<uint32_t> sdl = Frame();
+
+    int differ = 0;
+    for (size_t i = 0; i < ours.size(); ++i) differ += (ours[i] & 0xFFFFFFu) != (sdl[i] & 0xFFFFFFu);
+    EXPECT_EQ(differ, 0) << c.what;
+  }
+}
+
+TEST_F(CopyCacheTest, CopiesAreMadeOnceReusedAndLetGoWhenNoLongerDrawn) {
+  auto solid = [](uint32_t argb) {
+    return [argb](uint32_t* px, int w, int h) {
+      for (int i = 0; i < w * h; ++i) px[i] = argb;
+      px[0] = 0xFF000000u;  // not one colour: drawn from the picture, not as a fill
+    };
+  };
+  Texture* red = dev().textures().Procedural("test:red", 8, 8, solid(RED));
+  Texture* green = dev().textures().Procedural("test:green", 8, 8, solid(GREEN));
+  struct Step {
+    const char* what;
+    Texture* picture;  // nullptr: a frame without it
+    float size;
+    int made, kept, copies;  // copies kept after the frame
+    Rgb centre;
+  };
+  const Step steps[] = {
+      {"first draw: directly", red, 40, 0, 0, 0, {255, 0, 0}},
+      {"the same again: copy made", red, 40, 1, 1, 1, {255, 0, 0}},
+      {"and again: copy reused", red, 40, 0, 1, 1, {255, 0, 0}},
+      {"another picture the same size: not shared", green, 40, 0, 0, 1, {0, 255, 0}},
+      {"that again: its own copy", green, 40, 1, 1, 2, {0, 255, 0}},
+      {"another size every frame: directly, red copy let go", red, 52, 0, 0, 1, {255, 0, 0}},
+      {"another size", red, 53, 0, 0, 1, {255, 0, 0}},
+      {"another size, green copy let go", red, 54, 0, 0, 0, {255, 0, 0}},
+      {"a size let go: directly again", red, 40, 0, 0, 0, {255, 0, 0}},
+  };
+  for (const Step& s : steps) {
+    DrawVertex q[4];
+    Upright(q, 90 - s.size / 2, 160 - s.size / 2, s.size, s.size);
+    Begin();
+    dev().Quad(s.picture, q);
+    dev().EndFrame();
+    EXPECT_EQ(dev().stats().scaledCopiesMade, s.made) << s.what;
+    EXPECT_EQ(dev().stats().keptCopies, s.kept) << s.what;
+    EXPECT_EQ(dev().copyCache()->size(), s.copies) << s.what;
+    ReadBack();
+    EXPECT_TRUE(Near(At(90, 160), s.centre, 0)) << s.what << ": " << At(90, 160);
+  }
+  EXPECT_EQ(dev().copyCache()->pixels(), 0);
+}
+
+TEST_F(CopyCacheTest, CopiesOutsideTheViewAreSkippedButOnesReachingIntoItAreNot) {
+  Texture* tex = dev().textures().Procedural("test:white", 8, 8, [](uint32_t* px, int w, int h) {
+    for (int i = 0; i < w * h; ++i) px[i] = 0xFFFFFFFFu;
+    px[0] = 0xFFFFFFFEu;
+  });
+  // A long bar turned 45 degrees, its centre left of the view: one end reaches into it.
+  auto bar = [&](float cx) {
+    const float r = 45.0f * Mathf::Deg2Rad;
+    const Vec2 e{std::cos(r) * 100.0f, std::sin(r) * 100.0f}, f{-std::sin(r) * 6.0f, std::cos(r) * 6.0f};
+    const Vec2 c{cx, 160.0f};
+    const Vec2 p[4] = {c - e - f, c + e - f, c + e + f, c - e + f};
+    DrawVertex q[4];
+    Upright(q, 0, 0, 1, 1);
+    for (int k = 0; k < 4; ++k) q[k].x = p[k].x, q[k].y = p[k].y;
+    Begin();
+    dev().Quad(tex, q);
+    dev().EndFrame();
+    ReadBack();
+  };
+  bar(-40.0f);
+  EXPECT_EQ(dev().stats().drawCalls, 1);
+  EXPECT_GT(Ink(0, 160, 40, 240), 50) << "the end inside the view was not drawn";
+  bar(-200.0f);
+  EXPECT_EQ(dev().stats().drawCalls, 0);
+  EXPECT_EQ(Ink(0, 0, W, H), 0);
+}
+
+TEST_F(CopyCacheTest, PicturesOfOneOpaqueColourAreDrawnAsFills) {
+  struct Case {
+    const char* what;
+    uint32_t fill, corner;
+    bool uniform;
+  };
+  const Case cases[] = {
+      {"one opaque colour", 0xFF804020u, 0xFF804020u, true},
+      {"one pixel differs", 0xFF804020u, 0xFF804021u, false},
+      {"translucent", 0xC0804020u, 0xC0804020u, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Texture* tex = dev().textures().Procedural("test:uniform" + std::to_string(n++), 6, 6, [&](uint32_t* px, int w, int h) {
+      for (int i = 0; i < w * h; ++i) px[i] = c.fill;
+      px[w * h - 1] = c.corner;
+    });
+    EXPECT_EQ(tex->uniform(), c.uniform) << c.what;
+    if (!c.uniform) continue;
+    EXPECT_EQ(tex->uniformArgb(), c.fill) << c.what;
+    // Tinted and enlarged, across the view's edge: the same pixels as SDL's copy.
+    const Color tint{1.0f, 0.5f, 1.0f, 1.0f};
+    const SDL_FRect at{-10.5f, 250.2f, 80.7f, 90.4f};
+    DrawVertex q[4];
+    Upright(q, at.x, at.y, at.w, at.h, tint);
+    Begin();
+    dev().Quad(tex, q);
+    dev().EndFrame();
+    std::vector<uint32_t> ours = Frame();
+    Begin();
+    dev().EndFrame();
+    SDL_SetTextureColorMod(tex->sdl(), q[0].r, q[0].g, q[0].b);
+    SDL_RenderCopyF(dev().sdl(), tex->sdl(), nullptr, &at);
+    SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
+    std::vector<uint32_t> sdl = Frame();
+    int differ = 0;
+    for (size_t i = 0; i < ours.size(); ++i) differ += (ours[i] & 0xFFFFFFu) != (sdl[i] & 0xFFFFFFu);
+    EXPECT_EQ(differ, 0) << c.what;
+    ReadBack();
+    EXPECT_TRUE(Near(At(20, 300), {0x80, 0x40 * 128 / 255, 0x20}, 0)) << c.what << ": " << At(20, 300);
+  }
+}
+
+}  // namespace
