@@ -11,6 +11,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Printable.h"
 #include "engine/resources/AssetRoots.h"
+#include "engine/resources/ExpandedRecipes.h"
 #include "engine/resources/Fields.h"
 
 namespace fs = std::filesystem;
@@ -19,11 +20,20 @@ namespace eng {
 
 namespace {
 
+struct ExpanderEntry {
+  Resources::Expander expand;
+  std::string fingerprint;
+};
+
 struct State {
   std::vector<std::string> roots = AssetRoots::Find(AssetRoots::ProgramDir());
   std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> templates;
-  std::map<std::string, Resources::Expander, std::less<>> expanders;
+  std::map<std::string, ExpanderEntry, std::less<>> expanders;
   std::string lastError;
+  ExpandedRecipes expanded;
+  bool expandedLooked = false;  // the stored trees are looked for at the first template load
+  bool staleNoted = false;      // a file made by another build is said once
+  int takenExpanded = 0, expandedOnLoad = 0;
 };
 
 State& S() {
@@ -58,6 +68,50 @@ Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 def, const std::str
       (v.size() == 3 && !v[2].is_number()))
     throw TemplateError(file + ": object '" + Shown(path) + "': \"" + key + "\" must be [x, y, z]");
   return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
+}
+
+void Note(const std::string& what) { std::fprintf(stderr, "%s\n", Printable(what).c_str()); }
+
+// The tree the build expanded from exactly this recipe text with this build's expander, if
+// there is one. Anything else (no stored trees, a recipe edited since, another build's file, a
+// damaged file) leaves the recipe to be expanded as it loads.
+// The registered fingerprint of the expander that made the stored tree at `path`, when that
+// tree is one this build's expander would make; empty otherwise.
+std::string_view UsableFingerprint(std::string_view path) {
+  State& s = S();
+  if (!s.expandedLooked) {
+    s.expandedLooked = true;
+    if (auto f = Resources::Locate(ExpandedRecipes::RESOURCE_PATH, {""})) {
+      std::string error;
+      if (!s.expanded.Open(*f, &error)) Note(error + "; recipes are expanded as they load");
+    }
+  }
+  std::string_view kind = s.expanded.KindOf(path);
+  if (kind.empty()) return {};
+  auto ex = s.expanders.find(kind);
+  if (ex == s.expanders.end() || ex->second.fingerprint.empty()) return {};
+  if (s.expanded.Fingerprint(kind) != ex->second.fingerprint) {
+    if (!s.staleNoted)
+      Note(s.expanded.File() + ": made by another build of the '" + std::string(kind) +
+           "' expander; recipes are expanded as they load");
+    s.staleNoted = true;
+    return {};
+  }
+  return ex->second.fingerprint;
+}
+
+bool Vouched(std::string_view path, const std::string& text) {
+  std::string_view fp = UsableFingerprint(path);
+  return !fp.empty() && S().expanded.Holds(path, text, S().expanded.KindOf(path), fp);
+}
+
+std::optional<nlohmann::json> TakeExpanded(std::string_view path, const std::string& text) {
+  std::string_view fp = UsableFingerprint(path);
+  if (fp.empty()) return std::nullopt;
+  std::string error;
+  std::optional<nlohmann::json> tree = S().expanded.Take(path, text, S().expanded.KindOf(path), fp, &error);
+  if (!error.empty()) Note(error + "; the recipe is expanded instead");
+  return tree;
 }
 
 // How deep a tree may be: `depth` counts templates included inside each other, `level` the
@@ -209,6 +263,14 @@ const nlohmann::json* Resources::LoadTemplate(std::string_view path) {
   }
   auto text = ReadFile(*file);
   if (!text) return nullptr;
+  if (std::optional<nlohmann::json> stored = TakeExpanded(path, *text)) {
+    ++s.takenExpanded;
+    s.lastError.clear();
+    auto owned = std::make_unique<nlohmann::json>(std::move(*stored));
+    const nlohmann::json* raw = owned.get();
+    s.templates.emplace(std::string(path), std::move(owned));
+    return raw;
+  }
   nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
   if (j.is_discarded()) {
     // Parse again with exceptions on, only to get the position of the fault.
@@ -229,8 +291,9 @@ const nlohmann::json* Resources::LoadTemplate(std::string_view path) {
       SetError(*file + ": no expander for recipe kind '" + kind + "'");
       return nullptr;
     }
+    ++s.expandedOnLoad;
     try {
-      j = ex->second(j, *file);
+      j = ex->second.expand(j, *file);
     } catch (const std::exception& e) {
       SetError(std::string(e.what()).rfind(*file, 0) == 0 ? std::string(e.what())
                                                           : *file + ": " + e.what());
@@ -244,15 +307,29 @@ const nlohmann::json* Resources::LoadTemplate(std::string_view path) {
   return raw;
 }
 
-GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
+bool Resources::PrepareTemplate(std::string_view path) {
+  State& s = S();
+  if (s.templates.count(path)) return true;
+  if (auto file = Locate(path, {".json"})) {
+    std::string error;
+    std::optional<std::string> text = Files::ReadText(*file, &error);
+    if (text && Vouched(path, *text)) {
+      s.lastError.clear();
+      return true;
+    }
+  }
+  return LoadTemplate(path) != nullptr;
+}
+
+GameObject* Resources::Instantiate(std::string_view path, GameObject* parent, bool active) {
   const nlohmann::json* t = LoadTemplate(path);
   if (!t) return nullptr;
   auto file = Locate(path, {".json"});
-  return InstantiateJson(*t, file ? *file : std::string(path), parent);
+  return InstantiateJson(*t, file ? *file : std::string(path), parent, active);
 }
 
 GameObject* Resources::InstantiateJson(const nlohmann::json& tmpl, std::string_view file,
-                                       GameObject* parent) {
+                                       GameObject* parent, bool active) {
   TemplateContext ctx{std::string(file)};
   std::unique_ptr<GameObject> tree;
   try {
@@ -264,16 +341,32 @@ GameObject* Resources::InstantiateJson(const nlohmann::json& tmpl, std::string_v
     return nullptr;
   }
   S().lastError.clear();
+  if (!active) tree->SetActive(false);
   return Scene::Current().Attach(std::move(tree), parent);
 }
 
-void Resources::RegisterExpander(std::string kind, Expander expander) {
-  S().expanders[std::move(kind)] = std::move(expander);
+void Resources::RegisterExpander(std::string kind, Expander expander, std::string fingerprint) {
+  S().expanders[std::move(kind)] = ExpanderEntry{std::move(expander), std::move(fingerprint)};
   ClearCache();
 }
 
+std::string Resources::ExpanderFingerprint(std::string_view kind) {
+  auto it = S().expanders.find(kind);
+  return it == S().expanders.end() ? std::string() : it->second.fingerprint;
+}
+
+int Resources::TakenExpanded() { return S().takenExpanded; }
+int Resources::ExpandedOnLoad() { return S().expandedOnLoad; }
+
 const std::string& Resources::LastError() { return S().lastError; }
 
-void Resources::ClearCache() { S().templates.clear(); }
+void Resources::ClearCache() {
+  State& s = S();
+  s.templates.clear();
+  s.expanded = ExpandedRecipes{};
+  s.expandedLooked = false;
+  s.staleNoted = false;
+  s.takenExpanded = s.expandedOnLoad = 0;
+}
 
 }  // namespace eng

@@ -32,20 +32,36 @@ class Resources final {
 
   /// The parsed (and, for recipes, expanded) template; nullptr on error (see LastError).
   static const nlohmann::json* LoadTemplate(std::string_view path);
+  /// True when the template at `path` loads. Its tree is loaded now, unless a tree expanded
+  /// ahead of time from exactly its text vouches for it: then it is left to load when first
+  /// used. False on error (see LastError).
+  static bool PrepareTemplate(std::string_view path);
   /// A live copy of a template under `parent` (a scene root when nullptr); nullptr on error.
-  static GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
+  /// With `active` false its root joins the scene inactive: nothing in it wakes until it is
+  /// made active.
+  static GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr, bool active = true);
   /// Builds a live tree from template JSON already in memory; `file` names it in errors.
   static GameObject* InstantiateJson(const nlohmann::json& tmpl, std::string_view file,
-                                     GameObject* parent = nullptr);
+                                     GameObject* parent = nullptr, bool active = true);
 
   /// Recipes: a template whose top level has "recipe": kind is expanded by the game.
-  /// The expander throws TemplateError (or std::exception) on a broken recipe.
+  /// The expander throws TemplateError (or std::exception) on a broken recipe. `fingerprint`
+  /// identifies what the expander makes (a digest of its code): a tree expanded ahead of time
+  /// (ExpandedRecipes) is taken instead of expanding only when it was made by an expander with
+  /// the same fingerprint from the same recipe text. Without one, recipes are always expanded.
   using Expander = std::function<nlohmann::json(const nlohmann::json& recipe, const std::string& file)>;
-  static void RegisterExpander(std::string kind, Expander expander);
+  static void RegisterExpander(std::string kind, Expander expander, std::string fingerprint = "");
+  /// The fingerprint registered with the expander of `kind` (empty when none).
+  static std::string ExpanderFingerprint(std::string_view kind);
+  /// How many templates were taken from the trees expanded ahead of time, and how many recipes
+  /// were expanded as they loaded, since the cache was last cleared.
+  static int TakenExpanded();
+  static int ExpandedOnLoad();
 
   /// The last error message (empty when the last call succeeded).
   static const std::string& LastError();
-  /// Forgets cached templates (tests, tools that rewrite files).
+  /// Forgets cached templates and the trees expanded ahead of time (tests, tools that rewrite
+  /// files); the next load looks for the stored trees again.
   static void ClearCache();
 };
 

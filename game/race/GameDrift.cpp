@@ -21,6 +21,7 @@
 #include "game/effects/TrailWidget.h"
 #include "game/input/TouchBase.h"
 #include "game/race/RaceHud.h"
+#include "game/race/SegmentCacheFiller.h"
 #include "game/persistence/GameUser.h"
 #include "game/road/LoadWidget.h"
 #include "game/utils/utils.h"
@@ -96,6 +97,10 @@ void GameDrift::Awake() {
 void GameDrift::OnEnable() {
   main = this;
   Segments::initResource();
+  // The cache's copies are made a frame at a time from here on (the first race's as it lays them).
+  auto* filler = gameObject()->GetComponent<SegmentCacheFiller>();
+  if (!filler) filler = gameObject()->AddComponent<SegmentCacheFiller>();
+  filler->SetEnabled(true);
 }
 
 void GameDrift::OnDisable() {}

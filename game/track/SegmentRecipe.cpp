@@ -545,8 +545,16 @@ json SegmentRecipe::ExpandChecked(const json& recipe, const std::string& file) {
   return tree;
 }
 
+// A digest of the expander's own sources, made by the build: trees expanded ahead of time by
+// another version of this code are never taken for this one's.
+#ifndef ZORVAN_SEGMENT_EXPANDER_DIGEST
+#define ZORVAN_SEGMENT_EXPANDER_DIGEST ""
+#endif
+
+const char* SegmentRecipe::Fingerprint() { return ZORVAN_SEGMENT_EXPANDER_DIGEST; }
+
 bool SegmentRecipe::Register() {
-  eng::Resources::RegisterExpander("segment", &SegmentRecipe::ExpandChecked);
+  eng::Resources::RegisterExpander(KIND, &SegmentRecipe::ExpandChecked, Fingerprint());
   return true;
 }
 

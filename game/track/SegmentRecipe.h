@@ -19,6 +19,10 @@ class SegmentRecipe final {
   /// Registers ExpandChecked as the "segment" recipe expander (done once, by static
   /// initialisation).
   static bool Register();
+  /// What tells this build's expansion from another's (a digest of the expander's sources;
+  /// empty when the build gave none, and then nothing expanded ahead of time is used).
+  static const char* Fingerprint();
+  static constexpr const char* KIND = "segment";
 
   // Defaults of a recipe.
   static constexpr float DEFAULT_WIDTH = 3.5f;

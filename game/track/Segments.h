@@ -99,16 +99,23 @@ class Segments final {
   static std::vector<std::vector<std::string_view>> allsegs;
   static std::vector<std::vector<std::string_view>> outsegs;
 
-  /// Finds the container "segCotain" and fills the cache with one copy of every template of
-  /// the sixteen folders. A second call in the same scene only adds templates not cached yet;
+  /// Finds the container "segCotain" and enters every template of the sixteen folders in the
+  /// cache (checked; their copies follow, see CacheSegs). A second call in the same scene only adds templates not cached yet;
   /// in a new scene (a different container, told by its id) the cache is rebuilt. A cache
   /// whose container was destroyed is emptied before anything else uses it.
   static void initResource();
   /// The first fault met by the last initResource (a template that cannot be made, with the
   /// loader's message naming its file; a missing container), or empty.
   static const std::string& LastError();
-  /// Caches every template in the folders of the given paths (each path up to its last "/").
+  /// Enters every template in the folders of the given paths (each path up to its last "/")
+  /// in the cache, checked, without a copy yet: a copy is made when the track first lays it
+  /// or by CacheOneMore, so start-up makes only the copies the first race lays.
   static void CacheSegs(const std::vector<std::string>& segPaths);
+  /// Makes the copy of the next entered template that has none yet, in catalogue order; false
+  /// once each has one. The race driver's SegmentCacheFiller calls it once a frame.
+  static bool CacheOneMore();
+  /// Makes every missing copy now (tools and tests that want the whole cache at once).
+  static void CacheAll();
   /// Lays the segments at `paths` in order after preSeg (or at the origin, heading up) and
   /// returns them active. A path missing from the cache is reported and skipped.
   static std::vector<SegmentWidget*> LoadSegs(SegmentWidget* preSeg, const std::vector<std::string>& paths);

@@ -19,11 +19,21 @@ std::shared_ptr<const bool> cachedUnderAlive;
 
 bool CacheLives() { return cachedUnderAlive && *cachedUnderAlive; }
 
+// Known templates still without a copy, in catalogue order; the filler works through them.
+std::vector<std::string> toCopy;
+size_t nextToCopy = 0;
+
+void ForgetCopiesToMake() {
+  toCopy.clear();
+  nextToCopy = 0;
+}
+
 // Empties a cache whose container went with its scene, so no stale copy is ever laid.
 void ForgetDeadCache() {
   if (CacheLives()) return;
   Segments::allSingleSeg.clear();
   Segments::segCotain = nullptr;
+  ForgetCopiesToMake();
   cachedUnderId = 0;
   cachedUnderAlive.reset();
 }
@@ -36,7 +46,8 @@ void Report(const std::string& what) {
 }
 
 SegmentWidget* MakeCopy(const std::string& path) {
-  eng::GameObject* copy = eng::Resources::Instantiate(path, Segments::segCotain);
+  // Joins the container asleep: it wakes when it is first laid.
+  eng::GameObject* copy = eng::Resources::Instantiate(path, Segments::segCotain, false);
   if (!copy) {
     // The loader's message names the template file and the fault (with the JSON line and
     // column for a syntax error, the piece or pickup for a broken recipe).
@@ -51,7 +62,6 @@ SegmentWidget* MakeCopy(const std::string& path) {
     return nullptr;
   }
   seg->prefabPath = path;
-  copy->SetActive(false);
   return seg;
 }
 }  // namespace
@@ -66,16 +76,12 @@ void Segments::initResource() {
   }
   if (segCotain->id() != cachedUnderId || !CacheLives()) {
     allSingleSeg.clear();
+    ForgetCopiesToMake();
     cachedUnderId = segCotain->id();
     cachedUnderAlive = segCotain->LifeToken();
   }
-  // Copies are made while the container is inactive, so that none of them wakes up only to
-  // be put to sleep again.
-  bool wasActive = segCotain->activeSelf();
-  segCotain->SetActive(false);
   CacheSegs({segStart, segEnd, segLevelUp, segSwitch});
   CacheSegs(std::vector<std::string>(segHeads.begin(), segHeads.end()));
-  segCotain->SetActive(wasActive);
 }
 
 void Segments::CacheSegs(const std::vector<std::string>& segPaths) {
@@ -85,8 +91,35 @@ void Segments::CacheSegs(const std::vector<std::string>& segPaths) {
     std::string folder = p.substr(0, p.rfind('/') == std::string::npos ? 0 : p.rfind('/'));
     for (const auto& path : eng::Resources::ListTemplates(folder)) {
       if (allSingleSeg.count(path)) continue;
-      if (SegmentWidget* seg = MakeCopy(path)) allSingleSeg[path] = {seg};
+      // Every template is checked now, so a broken one stops start-up; its copy is made when
+      // the track first needs it or by the filler, whichever comes first.
+      if (!eng::Resources::PrepareTemplate(path)) {
+        Report(eng::Resources::LastError().empty() ? path + ": the template cannot be made"
+                                                   : eng::Resources::LastError());
+        continue;
+      }
+      allSingleSeg[path];
+      toCopy.push_back(path);
     }
+  }
+}
+
+bool Segments::CacheOneMore() {
+  ForgetDeadCache();
+  while (segCotain && nextToCopy < toCopy.size()) {
+    const std::string& path = toCopy[nextToCopy++];
+    auto it = allSingleSeg.find(path);
+    if (it == allSingleSeg.end() || !it->second.empty()) continue;  // laid meanwhile
+    if (SegmentWidget* seg = MakeCopy(path)) it->second.push_back(seg);
+    else allSingleSeg.erase(it);  // reported; the track skips it
+    return true;
+  }
+  ForgetCopiesToMake();
+  return false;
+}
+
+void Segments::CacheAll() {
+  while (CacheOneMore()) {
   }
 }
 
@@ -120,7 +153,10 @@ void Segments::LoadSegs(SegmentWidget* preSeg, const std::vector<std::string_vie
       }
     if (!seg) {
       seg = MakeCopy(std::string(path));
-      if (!seg) continue;
+      if (!seg) {
+        if (it->second.empty()) allSingleSeg.erase(it);  // reported; no copy can be made
+        continue;
+      }
       it->second.push_back(seg);
     }
     seg->arrowType = static_cast<TouchBase::ArrowType>(a);

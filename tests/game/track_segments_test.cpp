@@ -21,8 +21,7 @@
 
 namespace {
 
-// One scene and one filled cache for the whole suite (filling it instantiates every
-// template); each test hands back whatever it laid.
+// One scene and one cache for the whole suite; each test hands back whatever it laid.
 class TrackSegmentsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -44,9 +43,20 @@ class TrackSegmentsTest : public ::testing::Test {
   }
 };
 
-TEST_F(TrackSegmentsTest, CachesEveryTemplateOnceInactive) {
+TEST_F(TrackSegmentsTest, KnowsEveryTemplateAndMakesTheirCopiesOneAtATime) {
   size_t expected = Segments::NamedSegPaths().size() + Segments::AllBodyPaths().size();
   EXPECT_EQ(Segments::allSingleSeg.size(), expected);
+  auto withCopies = [] {
+    size_t n = 0;
+    for (const auto& [path, copies] : Segments::allSingleSeg) n += !copies.empty();
+    return n;
+  };
+  // Each call makes one more copy, until every template has one.
+  for (size_t had = withCopies(); had < expected; had = withCopies()) {
+    ASSERT_TRUE(Segments::CacheOneMore());
+    ASSERT_EQ(withCopies(), had + 1);
+  }
+  EXPECT_FALSE(Segments::CacheOneMore());
   for (const auto& [path, copies] : Segments::allSingleSeg) {
     ASSERT_GE(copies.size(), 1u) << path;
     EXPECT_FALSE(copies[0]->gameObject()->activeSelf()) << path;
@@ -56,6 +66,7 @@ TEST_F(TrackSegmentsTest, CachesEveryTemplateOnceInactive) {
   // A second call in the same scene adds nothing.
   Segments::initResource();
   EXPECT_EQ(Segments::allSingleSeg.size(), expected);
+  EXPECT_FALSE(Segments::CacheOneMore());
 }
 
 TEST_F(TrackSegmentsTest, LaysByDirectionFromTheExitPoint) {
@@ -116,6 +127,7 @@ TEST_F(TrackSegmentsTest, AJoinOfTwoSurfacesShowsItsSpillAndAReusedCopyForgetsIt
 
 TEST_F(TrackSegmentsTest, SamePathTwiceMakesAKeptSecondCopy) {
   const std::string body = Segments::segHeads[0] + "3";
+  Segments::CacheAll();
   ASSERT_EQ(Segments::allSingleSeg[body].size(), 1u);
   auto laid = Segments::LoadSegs(nullptr, {body, body});
   ASSERT_EQ(laid.size(), 2u);
@@ -258,6 +270,9 @@ TEST(TrackSegmentsCache, ANewSceneNeverLaysTheOldScenesCopies) {
   for (int round = 0; round < 2; ++round) {
     eng::GameObject* container = scene.CreateObject("segCotain");
     Segments::initResource();
+    // Every template is known and checked, but no copy is made before one is laid.
+    for (const auto& [path, copies] : Segments::allSingleSeg) ASSERT_TRUE(copies.empty()) << path;
+    Segments::CacheAll();
     ASSERT_EQ(Segments::segCotain, container) << "round " << round;
     ASSERT_EQ(Segments::allSingleSeg[body].size(), 1u) << "round " << round;
     EXPECT_EQ(Segments::allSingleSeg[body][0]->gameObject()->parent(), container);

@@ -6,11 +6,15 @@
 //                                 print the ENDLESS paths of COUNT generator steps
 //   segbuild --render OUT.png (PATH... | --level K | --endless SEED COUNT) [--size WxH]
 //                                 draw segments laid as the game lays them, for review
+//   segbuild --bake OUT           expand every recipe template under prefabs/ into OUT, the
+//                                 trees the game takes instead of expanding at start-up
 //   --assets DIR                  read content from DIR instead of the source assets
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,13 +22,17 @@
 #include "engine/app/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Identity.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/resources/ExpandedRecipes.h"
 #include "engine/resources/Resources.h"
 #include "game/road/LoadWidget.h"
 #include "game/track/SegmentWidget.h"
 #include "game/track/Cars.h"
 #include "game/track/Levels.h"
+#include "game/track/SegmentRecipe.h"
 #include "game/track/Segments.h"
 #include "game/track/TrackContent.h"
 
@@ -32,7 +40,8 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: segbuild [--check | --list | --expand PATH | --track SEED COUNT [--follow-order] |\n"
-               "                 --render OUT.png (PATH... | --level K | --endless SEED COUNT) [--size WxH]]\n"
+               "                 --render OUT.png (PATH... | --level K | --endless SEED COUNT) [--size WxH] |\n"
+               "                 --bake OUT]\n"
                "                [--assets DIR]\n";
   return 2;
 }
@@ -100,6 +109,63 @@ int Expand(const std::string& path) {
     return 1;
   }
   std::cout << t->dump(1) << "\n";
+  return 0;
+}
+
+// Every recipe template under prefabs/ of the asset roots (the first root holding a path wins,
+// as the loader's lookup does), expanded fresh with the game's own expander: never through the
+// loader, which would hand back trees from an earlier bake.
+int Bake(const std::string& out) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> files;  // resource path -> file
+  for (const std::string& root : eng::Resources::Roots()) {
+    std::error_code ec;
+    const fs::path base = fs::path(root);
+    for (auto it = fs::recursive_directory_iterator(base / "prefabs", ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+      std::string path = fs::relative(it->path(), base).replace_extension().generic_string();
+      files.emplace(path, it->path().string());
+    }
+  }
+  std::vector<eng::ExpandedRecipes::Tree> trees;
+  int problems = 0;
+  for (const auto& [path, file] : files) {
+    std::string error;
+    std::optional<std::string> text = eng::Files::ReadText(file, &error);
+    if (!text) {
+      std::cerr << error << "\n";
+      ++problems;
+      continue;
+    }
+    nlohmann::json recipe = nlohmann::json::parse(*text, nullptr, false);
+    if (recipe.is_discarded() || !recipe.is_object() || !recipe.contains("recipe")) continue;
+    if (recipe["recipe"] != SegmentRecipe::KIND) {
+      std::cerr << file << ": no expander for recipe kind " << recipe["recipe"].dump() << "\n";
+      ++problems;
+      continue;
+    }
+    try {
+      trees.push_back({.path = path,
+                       .kind = SegmentRecipe::KIND,
+                       .sourceMd5 = eng::Identity::Md5Hex(*text),
+                       .tree = SegmentRecipe::ExpandChecked(recipe, file)});
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      ++problems;
+    }
+  }
+  if (problems > 0) {
+    std::cerr << "segbuild: " << problems << " recipe" << (problems == 1 ? "" : "s") << " not expanded; "
+              << out << " not written\n";
+    return 1;
+  }
+  std::string error;
+  if (!eng::ExpandedRecipes::Write(out, {{SegmentRecipe::KIND, SegmentRecipe::Fingerprint()}}, trees, &error)) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  std::cout << "segbuild: " << trees.size() << " recipes expanded into " << out << "\n";
   return 0;
 }
 
@@ -192,6 +258,7 @@ int main(int argc, char** argv) {
     return Render(out, paths, w, h);
   }
   if (mode == "--list") return List();
+  if (mode == "--bake" && rest.size() == 1) return Bake(rest[0]);
   if (mode == "--expand" && rest.size() == 1) return Expand(rest[0]);
   if (mode == "--track" && rest.size() == 2) {
     for (const auto& p : Segments::PlanTrack(std::atoi(rest[0].c_str()), std::atoi(rest[1].c_str()), followOrder))
