@@ -27,7 +27,8 @@ int16_t FromFloat(float f) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<int16_t> samples)
-    : name_(std::move(name)), frequency_(frequency), channels_(channels), samples_(std::move(samples)) {}
+    : name_(std::move(name)), frequency_(frequency), channels_(channels),
+      samples_(std::make_shared<const std::vector<int16_t>>(std::move(samples))) {}
 
 float AudioClip::length() const {
   return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames()) / frequency_) : 0.0f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -16,42 +17,10 @@ namespace eng {
 namespace {
 
 constexpr int OUTPUT_RATE = 44100;
+constexpr int OUTPUT_CHANNELS = 1;
 constexpr int OUTPUT_CHUNK = 1024;
 constexpr int FIRST_CHANNELS = 32;
 constexpr int MAX_CHANNELS = 128;
-
-void Put16(std::vector<uint8_t>& b, uint16_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  Put16(b, static_cast<uint16_t>(v));
-  Put16(b, static_cast<uint16_t>(v >> 16));
-}
-
-// SDL_mixer converts a WAV to the device format on load, so the decoded clip is handed to
-// it as a small WAV in memory.
-std::vector<uint8_t> ToWav(const AudioClip& clip) {
-  const uint32_t dataBytes = static_cast<uint32_t>(clip.samples().size() * 2);
-  const uint16_t ch = static_cast<uint16_t>(clip.channels());
-  const uint32_t rate = static_cast<uint32_t>(clip.frequency());
-  std::vector<uint8_t> b;
-  b.reserve(44 + dataBytes);
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  Put32(b, 36 + dataBytes);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put32(b, 16);
-  Put16(b, 1);
-  Put16(b, ch);
-  Put32(b, rate);
-  Put32(b, rate * ch * 2);
-  Put16(b, static_cast<uint16_t>(ch * 2));
-  Put16(b, 16);
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  Put32(b, dataBytes);
-  for (int16_t s : clip.samples()) Put16(b, static_cast<uint16_t>(s));
-  return b;
-}
 
 bool OpenDevice(std::string& error, bool dummy) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -68,7 +37,11 @@ bool OpenDevice(std::string& error, bool dummy) {
       return false;
     }
   }
-  if (Mix_OpenAudio(OUTPUT_RATE, AUDIO_S16SYS, 2, OUTPUT_CHUNK) != 0) {
+  // The mix is mono: every sound of the game is mono and nothing is panned, so a stereo mix
+  // would only double each clip in memory (the mixer keeps every clip in its own format)
+  // and the mixing work. SDL spreads the mono mix over the device's speakers. With no
+  // changes allowed, the mixer's format is exactly this one.
+  if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, OUTPUT_CHUNK, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -85,8 +58,8 @@ class SdlMixerBackend final : public AudioBackend {
 
   ~SdlMixerBackend() override {
     Mix_HaltChannel(-1);
-    for (auto& [clip, chunk] : chunks_)
-      if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [samples, prepared] : chunks_)
+      if (prepared.chunk) Mix_FreeChunk(prepared.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -216,20 +189,61 @@ class SdlMixerBackend final : public AudioBackend {
     }
   }
 
+  // A clip's samples as the mixer plays them. A clip already in the mixer's format (every
+  // clip the game ships) is played where it is; any other is converted once into a buffer
+  // of exactly its converted size. Either way the samples stay alive while the mixer may
+  // read them, even if the clip itself goes away.
+  struct Prepared {
+    Mix_Chunk* chunk = nullptr;
+    std::shared_ptr<const std::vector<int16_t>> samples;
+    std::vector<uint8_t> converted;
+  };
+
   Mix_Chunk* ChunkFor(const AudioClip& clip) {
-    if (auto it = chunks_.find(&clip); it != chunks_.end()) return it->second;
-    std::vector<uint8_t> wav = ToWav(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (!chunk) SDL_Log("audio: %s: the mixer refused the clip: %s", clip.name().c_str(), Mix_GetError());
-    chunks_[&clip] = chunk;
-    return chunk;
+    const std::shared_ptr<const std::vector<int16_t>>& samples = clip.sharedSamples();
+    if (auto it = chunks_.find(samples.get()); it != chunks_.end()) return it->second.chunk;
+    Prepared& p = chunks_[samples.get()];
+    p.samples = samples;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    static Uint8 silence[4] = {};
+    if (samples->empty()) {
+      p.chunk = Mix_QuickLoad_RAW(silence, 0);
+    } else if (rate == clip.frequency() && channels == clip.channels() && format == AUDIO_S16SYS) {
+      p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
+                                  static_cast<Uint32>(samples->size() * sizeof(int16_t)));
+    } else if (Convert(clip, rate, format, channels, p.converted)) {
+      p.chunk = Mix_QuickLoad_RAW(p.converted.empty() ? silence : p.converted.data(),
+                                  static_cast<Uint32>(p.converted.size()));
+    }
+    if (!p.chunk) SDL_Log("audio: %s: the mixer refused the clip: %s", clip.name().c_str(), Mix_GetError());
+    return p.chunk;
+  }
+
+  static bool Convert(const AudioClip& clip, int rate, Uint16 format, int channels, std::vector<uint8_t>& out) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(),
+                                                 format, static_cast<Uint8>(channels), rate);
+    if (!stream) return false;
+    const std::vector<int16_t>& in = clip.samples();
+    bool ok = SDL_AudioStreamPut(stream, in.data(), static_cast<int>(in.size() * sizeof(int16_t))) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+      out.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+      int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+      ok = got >= 0;
+      out.resize(ok ? static_cast<size_t>(got) : 0);
+    }
+    SDL_FreeAudioStream(stream);
+    return ok;
   }
 
   std::string driver_;
   int channels_ = 0;
   std::vector<VoiceId> owner_;  // per mixer channel: the voice that holds it, 0 = none
   std::unordered_map<VoiceId, Voice> voices_;
-  std::unordered_map<const AudioClip*, Mix_Chunk*> chunks_;
+  // By the samples they play, which the entry keeps alive: an address that cannot be reused.
+  std::unordered_map<const std::vector<int16_t>*, Prepared> chunks_;
   VoiceId next_ = 1;
 };
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -272,6 +275,45 @@ TEST(AudioSdlTest, MixerOutputPlaysPausesAndStops) {
 
   Audio::Shutdown();
   EXPECT_FALSE(src.isPlaying());
+  if (old) setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+}
+
+// The mixer plays a clip in its own format where it is and converts any other once. Each
+// voice is left sounding after its clip is gone, so the output must keep the samples its
+// mixing thread reads alive until it closes.
+TEST(AudioSdlTest, ClipsOfAnyFormatPlayAndOutliveTheirClip) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string keep = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Audio::Init(false);
+  ASSERT_EQ(Audio::backendName(), "sdl_mixer:dummy");
+  struct Case {
+    int rate, channels;
+    size_t frames;
+  } cases[] = {{44100, 1, 22050}, {22050, 2, 11025}, {48000, 1, 4800}, {44100, 2, 3}, {44100, 1, 0}};
+  std::vector<eng::VoiceId> voices;
+  std::vector<std::weak_ptr<const std::vector<int16_t>>> samples;
+  for (const Case& c : cases) {
+    std::vector<int16_t> s(c.frames * static_cast<size_t>(c.channels));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>((i % 50) * 600 - 15000);
+    auto clip = std::make_unique<AudioClip>("tone", c.rate, c.channels, std::move(s));
+    eng::VoiceId v = Audio::backend().StartVoice(*clip, true, 1.0f, 0.0f);
+    if (c.frames > 0) {
+      EXPECT_NE(v, 0) << c.rate << " Hz, " << c.channels << " channel(s)";
+      EXPECT_TRUE(Audio::backend().VoiceActive(v)) << c.rate << " Hz, " << c.channels << " channel(s)";
+    }
+    voices.push_back(v);
+    samples.push_back(clip->sharedSamples());
+  }
+  for (const auto& s : samples) EXPECT_FALSE(s.expired()) << "the output keeps what it plays";
+  // The dummy driver mixes on its own thread at the device's pace.
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  Audio::Update(0.12f);
+  for (eng::VoiceId v : voices)
+    if (v) Audio::backend().StopVoice(v);
+  Audio::Shutdown();
+  for (const auto& s : samples) EXPECT_TRUE(s.expired()) << "a closed output lets the samples go";
   if (old) setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
   else unsetenv("SDL_AUDIODRIVER");
 }
