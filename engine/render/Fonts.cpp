@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/Files.h"
+#include "engine/platform/MappedFile.h"
 #include "engine/resources/Resources.h"
 
 namespace eng {
@@ -33,12 +33,12 @@ constexpr const char* SYSTEM_DISPLAY_FONT = "/usr/share/fonts/truetype/play/Play
 // Far above any font collection installed, far below what would exhaust memory.
 constexpr size_t MAX_FILE_BYTES = 64u << 20;
 
-// Read straight into one string (a font collection is megabytes; going through a string
-// stream copied it twice and showed in the start-up time).
-bool ReadFile(const std::string& path, std::string& data) {
-  std::optional<std::string> text = Files::ReadText(path, nullptr, MAX_FILE_BYTES);
-  if (!text) return false;
-  data = std::move(*text);
+// Font collections are megabytes, of which a game in one language reads a few pages (the
+// tables and the glyphs it draws): mapped, only those pages become resident.
+bool ReadFile(const std::string& path, MappedFile& data) {
+  std::optional<MappedFile> mapped = MappedFile::Open(path, nullptr, MAX_FILE_BYTES);
+  if (!mapped) return false;
+  data = std::move(*mapped);
   return true;
 }
 

@@ -2,8 +2,8 @@
 // The text fonts of the process: one family that covers Latin, Cyrillic, Japanese, Korean
 // and Chinese (WenQuanYi Micro Hei), then DejaVu Sans for anything it lacks; and a display
 // face for titles, captions and numbers (Play Bold, Latin and Cyrillic), which falls back
-// to the text family for every glyph it lacks (CJK). Files are read once into memory; each
-// pixel size is opened from memory, so drawing text never reads the disk. Metrics work
+// to the text family for every glyph it lacks (CJK). Files are mapped into memory once;
+// each pixel size is opened from the mapping, which only keeps resident what is read. Metrics work
 // without a renderer (layout, measuring, tests).
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/platform/MappedFile.h"
 
 struct _TTF_Font;
 struct SDL_Surface;
@@ -69,7 +71,7 @@ class Fonts final {
   struct File {
     std::string path;
     long faceIndex = 0;
-    std::string data;
+    MappedFile data;
     std::unordered_map<int, _TTF_Font*> sizes;
   };
   static uint64_t Key(int font, int px, char32_t cp) {

@@ -1,5 +1,5 @@
-// Whole-file reads and writes against hostile paths: things that are not regular files,
-// files too large to hold, and links planted where the game writes.
+// Whole-file reads, mappings and writes against hostile paths: things that are not regular
+// files, files too large to hold, and links planted where the game writes.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/MappedFile.h"
 #include "tests/support/TempDataDir.h"
 
 namespace {
@@ -57,6 +60,55 @@ TEST_F(FilesTest, OnlyRegularFilesWithinTheLimitAreRead) {
   auto exact = Files::ReadText(big, nullptr, 5000);
   ASSERT_TRUE(exact);
   EXPECT_EQ(exact->size(), 5000u);
+}
+
+// A mapping refuses what a read refuses, and holds the file's bytes for as long as it
+// lives, wherever it is moved to.
+TEST_F(FilesTest, MappingsRefuseWhatReadsRefuseAndHoldTheBytes) {
+  const std::string fifo = dir_ + "/fifo.ttf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string zero = dir_ + "/zero.ttf";
+  fs::create_symlink("/dev/zero", zero);
+  fs::create_directory(dir_ + "/dir.ttf");
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes.push_back(static_cast<char>(i * 7));
+  const std::string font = dir_ + "/font.ttf";
+  ASSERT_TRUE(Files::WriteText(font, bytes));
+  const struct {
+    std::string path;
+    size_t limit;
+    const char* problem;
+  } cases[] = {
+      {fifo, 1u << 20, "is not a regular file"},
+      {zero, 1u << 20, "is not a regular file"},
+      {dir_ + "/dir.ttf", 1u << 20, "is a directory"},
+      {font, 19999, "is larger than 19999 bytes"},
+      {dir_ + "/missing.ttf", 1u << 20, "cannot open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_FALSE(eng::MappedFile::Open(c.path, &error, c.limit));
+    EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+  }
+
+  eng::MappedFile kept;
+  {
+    std::optional<eng::MappedFile> mapped = eng::MappedFile::Open(font, nullptr, bytes.size());
+    ASSERT_TRUE(mapped);
+    kept = std::move(*mapped);
+  }
+  // Replacing the file on disk, as an update does, leaves the mapped version as it was.
+  ASSERT_TRUE(Files::WriteTextAtomic(font, "replaced"));
+  ASSERT_EQ(kept.size(), bytes.size());
+  EXPECT_EQ(std::string(kept.data(), kept.size()), bytes);
+
+  const std::string empty = dir_ + "/empty.ttf";
+  ASSERT_TRUE(Files::WriteText(empty, ""));
+  std::optional<eng::MappedFile> none = eng::MappedFile::Open(empty, nullptr, 16);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->size(), 0u);
 }
 
 TEST_F(FilesTest, WritersNeverFollowALinkPlantedAtTheirPath) {
