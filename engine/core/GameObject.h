@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/BlockPool.h"
@@ -72,8 +73,18 @@ class GameObject final {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
+  }
+  /// `c` as a T, or nullptr. A final class is matched by its exact type: one comparison
+  /// instead of a cast that searches the class tree (contact handlers ask for the road piece
+  /// above a collider many times a frame).
+  template <class T, class C>
+  static T* ComponentAs(C* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -88,7 +99,7 @@ class GameObject final {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>

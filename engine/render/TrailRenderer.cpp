@@ -23,6 +23,10 @@ void TrailRenderer::SetMaxPoints(int n) {
   first_ = 0;
   count_ = static_cast<int>(kept.size());
   for (int i = 0; i < count_; ++i) points_[i] = kept[i];
+  if (count_ > 0) {
+    oldestBorn_ = At(0).born;
+    newest_ = At(count_ - 1).position;
+  }
   vertices_.reserve(static_cast<size_t>(n + 1) * 2);
   indices_.reserve(static_cast<size_t>(n) * 6);
 }
@@ -38,18 +42,26 @@ bool TrailRenderer::SetTexture(std::string_view path) { return texture_.Set(path
 
 void TrailRenderer::Push(Vec2 p, double now) {
   const int cap = static_cast<int>(points_.size());
+  bool dropped = false;
   if (count_ == cap) {
     first_ = (first_ + 1) % cap;
     --count_;
+    dropped = true;
   }
   points_[(first_ + count_) % cap] = {p, now};
   ++count_;
+  if (count_ == 1) oldestBorn_ = now;
+  else if (dropped) oldestBorn_ = At(0).born;
+  newest_ = p;
 }
 
 void TrailRenderer::Expire(double now) {
-  while (count_ > 0 && now - At(0).born >= static_cast<double>(time)) {
+  // The oldest point's birth is kept beside the ring, so a frame in which nothing expires
+  // does not reach into the point buffer (a race keeps dozens of trails fading at once).
+  while (count_ > 0 && now - oldestBorn_ >= static_cast<double>(time)) {
     first_ = (first_ + 1) % static_cast<int>(points_.size());
     --count_;
+    if (count_ > 0) oldestBorn_ = At(0).born;
   }
 }
 
@@ -63,7 +75,7 @@ void TrailRenderer::LateUpdate() {
   Expire(now);
   if (!emitting) return;
   Vec2 p = transform().position().xy();
-  if (count_ == 0 || Vec2::Distance(p, At(count_ - 1).position) >= minVertexDistance) Push(p, now);
+  if (count_ == 0 || Vec2::Distance(p, newest_) >= minVertexDistance) Push(p, now);
 }
 
 void TrailRenderer::Read(const Fields& f) {

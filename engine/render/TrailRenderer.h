@@ -58,6 +58,9 @@ class TrailRenderer final : public Drawable {
   std::vector<Point> points_;
   int first_ = 0;
   int count_ = 0;
+  // While there are points: the oldest one's birth and the newest one's place.
+  double oldestBorn_ = 0.0;
+  Vec2 newest_{};
   std::vector<DrawVertex> vertices_;
   std::vector<int> indices_;
   SpriteRef texture_;

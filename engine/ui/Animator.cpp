@@ -108,13 +108,18 @@ void Animator::FireEvents(float from, float to) {
   if (current_ < 0) return;
   // The receiver may switch the state from inside an event; stop at a switch.
   const int state = current_;
-  GameObject* g = gameObject();
-  AnimationEventReceiver* receiver = g->GetComponentInParent<AnimationEventReceiver>();
+  // The receiver is looked for only when an event falls due, which is seldom.
+  AnimationEventReceiver* receiver = nullptr;
+  bool looked = false;
   for (const AnimEvent& e : states[state].clip.events) {
-    if (e.time > from && e.time <= to && receiver) {
-      receiver->OnAnimationEvent(e.function);
-      if (current_ != state) return;
+    if (!(e.time > from && e.time <= to)) continue;
+    if (!looked) {
+      receiver = gameObject()->GetComponentInParent<AnimationEventReceiver>();
+      looked = true;
     }
+    if (!receiver) return;
+    receiver->OnAnimationEvent(e.function);
+    if (current_ != state) return;
   }
 }
 
