@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
 #include <map>
 #include <set>
 
@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/platform/Files.h"
 #include "engine/resources/Resources.h"
 
 namespace fs = std::filesystem;
@@ -43,18 +44,23 @@ bool IsWav(const fs::path& p) {
   return ext == ".wav";
 }
 
+// A clip longer than a few minutes is not one of ours; refusing it keeps a stray file from
+// filling memory.
+constexpr size_t CLIP_READ_LIMIT = 64u << 20;
+
 const AudioClip* LoadFile(const fs::path& file) {
   State& s = S();
   const std::string key = file.lexically_normal().string();
   if (auto it = s.clips.find(key); it != s.clips.end()) return it->second.get();
   std::unique_ptr<AudioClip> clip;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "audio: %s: cannot be read\n", key.c_str());
+  // Read in one go: the clips are most of the files read at start-up.
+  std::string error;
+  std::optional<std::string> bytes = Files::ReadText(file.string(), &error, CLIP_READ_LIMIT);
+  if (!bytes) {
+    std::fprintf(stderr, "audio: %s: cannot be read (%s)\n", key.c_str(), error.c_str());
   } else {
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    clip = AudioClip::FromWav(file.stem().string(), bytes, error);
+    const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    clip = AudioClip::FromWav(file.stem().string(), view, error);
     if (!clip) std::fprintf(stderr, "audio: %s: %s\n", key.c_str(), error.c_str());
   }
   if (clip && s.backend) s.backend->PrepareClip(*clip);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -98,6 +99,12 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
     return nullptr;
   }
   std::vector<int16_t> samples(count);
+  if (pcm && bits == 16 && std::endian::native == std::endian::little) {
+    // The clips the game ships: already the clip's own layout.
+    std::memcpy(samples.data(), data, count * sizeof(int16_t));
+    return std::make_unique<AudioClip>(std::move(name), static_cast<int>(rate), channels,
+                                       std::move(samples));
+  }
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* s = data + i * bytesPerSample;
     int16_t v = 0;

@@ -99,13 +99,12 @@ bool ExpandedRecipes::Open(const std::string& file, std::string* error) {
   }
   file_ = file;
   bytes_ = std::move(*bytes);
-  left_ = entries_.size();
   return true;
 }
 
 std::string_view ExpandedRecipes::KindOf(std::string_view path) const {
   auto it = entries_.find(path);
-  return it == entries_.end() || it->second.taken ? std::string_view{} : std::string_view(it->second.kind);
+  return it == entries_.end() ? std::string_view{} : std::string_view(it->second.kind);
 }
 
 std::string_view ExpandedRecipes::Fingerprint(std::string_view kind) const {
@@ -116,7 +115,7 @@ std::string_view ExpandedRecipes::Fingerprint(std::string_view kind) const {
 bool ExpandedRecipes::Holds(std::string_view path, std::string_view sourceText, std::string_view kind,
                             std::string_view fingerprint) const {
   auto it = entries_.find(path);
-  if (it == entries_.end() || it->second.taken || it->second.kind != kind) return false;
+  if (it == entries_.end() || it->second.kind != kind) return false;
   auto fp = fingerprints_.find(kind);
   if (fp == fingerprints_.end() || fingerprint.empty() || fp->second != fingerprint) return false;
   return it->second.sourceMd5 == Identity::Md5Hex(sourceText);
@@ -126,14 +125,9 @@ std::optional<json> ExpandedRecipes::Take(std::string_view path, std::string_vie
                                           std::string_view kind, std::string_view fingerprint,
                                           std::string* error) {
   if (!Holds(path, sourceText, kind, fingerprint)) return std::nullopt;
-  Entry& e = entries_.find(path)->second;
-  e.taken = true;
+  const Entry& e = entries_.find(path)->second;
   const auto* first = reinterpret_cast<const uint8_t*>(bytes_.data()) + treesAt_ + e.at;
   json tree = json::from_cbor(first, first + e.size, true, false);
-  if (--left_ == 0) {
-    bytes_.clear();
-    bytes_.shrink_to_fit();
-  }
   if (tree.is_discarded() || !tree.is_object()) {
     if (error) *error = file_ + ": the stored tree of '" + std::string(path) + "' is damaged";
     return std::nullopt;

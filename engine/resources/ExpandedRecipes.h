@@ -45,19 +45,18 @@ class ExpandedRecipes final {
   bool IsOpen() const { return !file_.empty(); }
   const std::string& File() const { return file_; }
 
-  /// Whether the file holds a tree, not taken yet, made from exactly `sourceText` at `path` by
-  /// the expander of `kind` whose fingerprint is `fingerprint`.
+  /// Whether the file holds a tree made from exactly `sourceText` at `path` by the expander of
+  /// `kind` whose fingerprint is `fingerprint`.
   bool Holds(std::string_view path, std::string_view sourceText, std::string_view kind,
              std::string_view fingerprint) const;
   /// The stored tree for the recipe at `path` when it was made from exactly `sourceText` by the
   /// expander whose fingerprint is `fingerprint`; nullopt when there is none, when either
   /// differs, or when the stored tree is damaged (then `error` says so, naming the file).
-  /// Each tree is handed out once; the file's bytes are let go once every tree has been.
+  /// A tree can be taken again (the loader lets go of segment trees once their copy is made).
   std::optional<nlohmann::json> Take(std::string_view path, std::string_view sourceText,
                                      std::string_view kind, std::string_view fingerprint,
                                      std::string* error);
-  /// The recipe kind stored for `path` while its tree is still to take, or empty (the loader
-  /// asks before it hashes a text).
+  /// The recipe kind stored for `path`, or empty (the loader asks before it hashes a text).
   std::string_view KindOf(std::string_view path) const;
   /// The fingerprint of the expander that made the file's trees of `kind`, or empty.
   std::string_view Fingerprint(std::string_view kind) const;
@@ -66,12 +65,10 @@ class ExpandedRecipes final {
   struct Entry {
     std::string kind, sourceMd5;
     size_t at = 0, size = 0;
-    bool taken = false;
   };
   std::string file_;
-  std::string bytes_;    // the whole file until every tree is taken
+  std::string bytes_;    // the whole file
   size_t treesAt_ = 0;   // where the trees begin in bytes_
-  size_t left_ = 0;      // trees not taken yet
   std::map<std::string, std::string, std::less<>> fingerprints_;
   std::map<std::string, Entry, std::less<>> entries_;
 };

@@ -360,6 +360,11 @@ int Resources::ExpandedOnLoad() { return S().expandedOnLoad; }
 
 const std::string& Resources::LastError() { return S().lastError; }
 
+void Resources::ReleaseTemplate(std::string_view path) {
+  State& s = S();
+  if (auto it = s.templates.find(path); it != s.templates.end()) s.templates.erase(it);
+}
+
 void Resources::ClearCache() {
   State& s = S();
   s.templates.clear();

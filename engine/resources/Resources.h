@@ -60,6 +60,9 @@ class Resources final {
 
   /// The last error message (empty when the last call succeeded).
   static const std::string& LastError();
+  /// Lets go of the loaded tree of one template (a big one whose copies are made rarely); its
+  /// next use loads it again, from the trees expanded ahead of time when they vouch for it.
+  static void ReleaseTemplate(std::string_view path);
   /// Forgets cached templates and the trees expanded ahead of time (tests, tools that rewrite
   /// files); the next load looks for the stored trees again.
   static void ClearCache();

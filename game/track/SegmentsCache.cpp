@@ -48,6 +48,9 @@ void Report(const std::string& what) {
 SegmentWidget* MakeCopy(const std::string& path) {
   // Joins the container asleep: it wakes when it is first laid.
   eng::GameObject* copy = eng::Resources::Instantiate(path, Segments::segCotain, false);
+  // A segment's tree is large and its second copy rare (the same segment twice at once): the
+  // loader lets go of it and takes it from the build's expanded trees again if ever needed.
+  eng::Resources::ReleaseTemplate(path);
   if (!copy) {
     // The loader's message names the template file and the fault (with the JSON line and
     // column for a syntax error, the piece or pickup for a broken recipe).

@@ -89,6 +89,7 @@ TEST(AudioClipTest, DecodesEverySupportedSampleFormatToSixteenBits) {
     std::vector<int16_t> expect;
   } cases[] = {
       {"16-bit", {}, {0x00, 0x40, 0x00, 0xC0}, {16384, -16384}},
+      {"16-bit stereo cut inside its last frame", {.channels = 2}, {0x00, 0x40, 0x00, 0xC0, 0x01, 0x02, 0x03}, {16384, -16384}},
       {"8-bit", {.bits = 8}, {0xC0, 0x40, 0x80}, {16384, -16384, 0}},
       {"24-bit", {.bits = 24}, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}, {16384, -16384}},
       {"32-bit", {.bits = 32}, {0, 0, 0x00, 0x40}, {16384}},

@@ -94,6 +94,11 @@ TEST_F(ExpandedRecipesTest, TheStoredTreeIsTakenOnlyForTheSameTextAndExpander) {
   EXPECT_EQ(LoadedName(), "stored");
   EXPECT_EQ(Resources::TakenExpanded(), 1);
   EXPECT_EQ(Resources::ExpandedOnLoad(), 0);
+  // Let go of, it is taken again at its next use.
+  Resources::ReleaseTemplate("prefabs/rec");
+  EXPECT_EQ(LoadedName(), "stored");
+  EXPECT_EQ(Resources::TakenExpanded(), 2);
+  EXPECT_EQ(Resources::ExpandedOnLoad(), 0);
 
   // Edited since the store was made (one space more): expanded from the new text.
   WriteRecipe(std::string(RECIPE) + " ");
