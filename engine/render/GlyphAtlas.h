@@ -42,9 +42,11 @@ class GlyphAtlas final {
   int pagesReused() const { return reused_; }
 
   /// A page's side in pixels (not PAGE_SIZE: the C library names its memory page so).
-  static constexpr int PAGE_PIXELS = 1024;
-  /// 4 pages of 1024 x 1024 (16 MB): room for a few thousand glyphs at the game's sizes.
-  static constexpr int DEFAULT_MAX_PAGES = 4;
+  /// Pages are added as text needs them: the Latin and Cyrillic text of a race fits in one
+  /// 512 x 512 page (1 MB), while a CJK language may take many.
+  static constexpr int PAGE_PIXELS = 512;
+  /// 16 pages of 512 x 512 (16 MB): room for a few thousand glyphs at the game's sizes.
+  static constexpr int DEFAULT_MAX_PAGES = 16;
   void SetMaxPages(int pages) { maxPages_ = pages < 1 ? 1 : pages; }
   int maxPages() const { return maxPages_; }
   /// Called just before a page is emptied for reuse.

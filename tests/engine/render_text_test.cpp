@@ -238,8 +238,10 @@ TEST_F(TextTest, FullGlyphAtlasReusesItsOldestPageAndDrawsTheSame) {
   EXPECT_GT(Ink(0, 0, W, 40), 100);        // the first line survived the reuse
   EXPECT_GT(Ink(0, 180, W, H), 100);       // the last ideographs were drawn
 
-  atlas.SetMaxPages(8);
+  atlas.SetMaxPages(64);
+  const int reusedBefore = atlas.pagesReused();
   std::vector<uint32_t> roomy = frame();  // adds pages, reuses none
+  EXPECT_EQ(atlas.pagesReused(), reusedBefore);
   int differing = 0;
   for (size_t i = 0; i < tight.size(); ++i) differing += tight[i] != roomy[i];
   EXPECT_EQ(differing, 0);
