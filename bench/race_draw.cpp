@@ -72,7 +72,7 @@ void BM_RaceDraw(benchmark::State& state) {
   const size_t room = static_cast<size_t>(state.max_iterations);
   bench::FrameSamples drawn[2] = {bench::FrameSamples(room), bench::FrameSamples(room)};
   long long n = 0, restarts = 0, carsSum = 0;
-  long long calls[2] = {0, 0}, copiesMade[2] = {0, 0}, frames[2] = {0, 0};
+  long long calls[2] = {0, 0}, copiesMade[2] = {0, 0}, picturesMade[2] = {0, 0}, frames[2] = {0, 0};
   for (auto _ : state) {
     const int on = static_cast<int>((n++ / BLOCK) % 2);
     if (scenery->gameObject()->activeSelf() != (on != 0)) scenery->gameObject()->SetActive(on != 0);
@@ -89,6 +89,7 @@ void BM_RaceDraw(benchmark::State& state) {
     if (const eng::RenderDevice* dev = eng::RenderDevice::Current()) {
       calls[on] += dev->stats().drawCalls;
       copiesMade[on] += dev->stats().scaledCopiesMade;
+      picturesMade[on] += dev->stats().meshPicturesMade;
       ++frames[on];
     }
   }
@@ -101,6 +102,7 @@ void BM_RaceDraw(benchmark::State& state) {
     const double f = frames[on] ? static_cast<double>(frames[on]) : 1.0;
     state.counters["draw_calls_mean_" + k] = static_cast<double>(calls[on]) / f;
     state.counters["scaled_copies_made_mean_" + k] = static_cast<double>(copiesMade[on]) / f;
+    state.counters["mesh_pictures_made_mean_" + k] = static_cast<double>(picturesMade[on]) / f;
   }
   state.counters["cars_in_world_mean"] = n ? static_cast<double>(carsSum) / static_cast<double>(n) : 0.0;
   state.counters["restarts"] = static_cast<double>(restarts);

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
@@ -29,10 +30,14 @@ void MeshRenderer::SetMesh(std::vector<Vec2> positions, std::vector<int> triangl
   }
   minX_ = minY_ = 1e30f;
   maxX_ = maxY_ = -1e30f;
+  extent_ = 0.0f;
   for (const Vec2& p : positions_) {
     minX_ = std::min(minX_, p.x), maxX_ = std::max(maxX_, p.x);
     minY_ = std::min(minY_, p.y), maxY_ = std::max(maxY_, p.y);
+    extent_ = std::max({extent_, std::fabs(p.x - positions_[0].x), std::fabs(p.y - positions_[0].y)});
   }
+  static uint64_t nextMeshId = 1;
+  meshId_ = nextMeshId++;
   scratch_.reserve(positions_.size());
 }
 
@@ -56,6 +61,7 @@ void MeshRenderer::Read(const Fields& f) {
     std::fprintf(stderr, "%s: MeshRenderer: texture '%s' not found\n", f.file().c_str(), tex.c_str());
   f.Get("color", color);
   f.Get("sortingOrder", sortingOrder);
+  f.Get("keepAsPicture", keepAsPicture);
   if (f.Has("vertices") || f.Has("triangles")) {
     std::vector<Vec2> v, uv;
     std::vector<int> t;
@@ -92,6 +98,15 @@ void MeshRenderer::Draw(const DrawContext& ctx) {
     d.y = p.y;
     d.u = uvs_[i].x;
     d.v = uvs_[i].y;
+  }
+  if (keepAsPicture) {
+    DrawVertex tint;
+    SetVertexColor(tint, color);
+    const uint32_t rgba = (static_cast<uint32_t>(tint.r) << 24) | (static_cast<uint32_t>(tint.g) << 16) |
+                          (static_cast<uint32_t>(tint.b) << 8) | tint.a;
+    if (ctx.device.KeptMesh(meshId_, tex, m, extent_, rgba, scratch_.data(), static_cast<int>(scratch_.size()),
+                            triangles_.data(), static_cast<int>(triangles_.size())))
+      return;
   }
   ctx.device.Triangles(tex, scratch_.data(), static_cast<int>(scratch_.size()), triangles_.data(),
                        static_cast<int>(triangles_.size()));

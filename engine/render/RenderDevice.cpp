@@ -8,6 +8,7 @@
 
 #include "engine/render/CopyCache.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/MeshPictureCache.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
 
@@ -16,10 +17,6 @@ namespace eng {
 static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
-
-namespace {
-constexpr size_t MAX_BATCH_VERTICES = 16384;
-}
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer)
     : renderer_(renderer),
@@ -33,7 +30,10 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
   glyphs_->SetBeforeReuse([this] { Flush(); });
   SDL_RendererInfo info{};
   blitRects_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  if (blitRects_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) copies_ = std::make_unique<CopyCache>(renderer_);
+  if (blitRects_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
+    copies_ = std::make_unique<CopyCache>(renderer_);
+    pictures_ = std::make_unique<MeshPictureCache>(renderer_);
+  }
   white_ = textures_->Procedural("builtin:white", 4, 4, [](uint32_t* px, int w, int h) {
     for (int i = 0; i < w * h; ++i) px[i] = 0xFFFFFFFFu;
   });
@@ -52,6 +52,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
 RenderDevice::~RenderDevice() {
   if (current_ == this) current_ = nullptr;
   copies_.reset();  // before the textures they were made from
+  pictures_.reset();
 }
 
 int RenderDevice::outputWidth() const {
@@ -72,6 +73,7 @@ void RenderDevice::BeginFrame(const Color& clear, const PixelRect& viewport) {
   batchTexture_ = nullptr;
   viewport_ = viewport;
   if (copies_) copies_->NextFrame();
+  if (pictures_) pictures_->NextFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
   DrawVertex c;
   SetVertexColor(c, clear);
@@ -231,6 +233,11 @@ void RenderDevice::Batch(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* 
                          const int* indices, int indexCount) {
   if (vertexCount <= 0 || indexCount <= 0) return;
   if (blitRects_ && tex && BlitRects(tex, rasterId, v, indices, indexCount)) return;
+  AppendTriangles(tex, v, vertexCount, indices, indexCount);
+}
+
+void RenderDevice::AppendTriangles(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices,
+                                   int indexCount) {
   if (tex != batchTexture_ || vertices_.size() + static_cast<size_t>(vertexCount) > MAX_BATCH_VERTICES) {
     Flush();
     batchTexture_ = tex;
@@ -270,6 +277,19 @@ void RenderDevice::UniformTriangles(const Texture& texture, const DrawVertex* v,
     d.r = static_cast<uint8_t>(tr * d.r / 255u);
     d.g = static_cast<uint8_t>(tg * d.g / 255u);
     d.b = static_cast<uint8_t>(tb * d.b / 255u);
+  }
+  // An upright opaque rectangle is a plain fill: SDL would blend even an opaque one.
+  RectQuad q;
+  if (indexCount == 6 && AsRect(tinted_.data(), indices, q) && q.degrees == 0.0f && q.a == 255) {
+    Flush();
+    const SDL_FRect d{q.centre.x - 0.5f * q.w, q.centre.y - 0.5f * q.h, q.w, q.h};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, q.r, q.g, q.b, 255);
+    SDL_RenderFillRectF(renderer_, &d);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
+    return;
   }
   Batch(nullptr, 0, tinted_.data(), vertexCount, indices, indexCount);
 }

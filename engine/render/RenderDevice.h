@@ -18,6 +18,7 @@ struct SDL_Texture;
 namespace eng {
 
 class CopyCache;
+class MeshPictureCache;
 class Texture;
 class TextureCache;
 class GlyphAtlas;
@@ -42,6 +43,9 @@ struct RenderStats {
   /// Copies drawn from a kept scaled copy, and scaled copies made this frame.
   int keptCopies = 0;
   int scaledCopiesMade = 0;
+  /// Meshes drawn from a kept picture, and mesh pictures made this frame.
+  int keptMeshes = 0;
+  int meshPicturesMade = 0;
 };
 
 class RenderDevice final {
@@ -75,6 +79,14 @@ class RenderDevice final {
   void Triangles(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices, int indexCount,
                  bool steady = true);
   void Quad(const Texture* texture, const DrawVertex v[4]);
+  /// Software output: draws the triangles of mesh `meshId` (a new id for every new mesh) from
+  /// a kept picture of them, made when the mesh is drawn at the same scale and turn
+  /// (`toPixels`' linear part) two frames in a row (MeshPictureCache). `extent`: the largest
+  /// distance along x or y of a vertex from the first, in mesh units; `tint`: the colour the
+  /// mesh is multiplied by, as RGBA bytes. False (nothing drawn) when there is no picture to
+  /// draw from: the caller draws the triangles.
+  bool KeptMesh(uint64_t meshId, const Texture* texture, const Affine2D& toPixels, float extent, uint32_t tint,
+                const DrawVertex* v, int vertexCount, const int* indices, int indexCount);
   void Flush();
 
   /// Draws laid-out text; `toPixels` maps layout pixels (y down) to output pixels.
@@ -83,6 +95,7 @@ class RenderDevice final {
   TextureCache& textures() { return *textures_; }
   /// The kept scaled copies (software output only; nullptr otherwise).
   const CopyCache* copyCache() const { return copies_.get(); }
+  const MeshPictureCache* meshPictures() const { return pictures_.get(); }
   GlyphAtlas& glyphs() { return *glyphs_; }
   /// A 1x1 white texture (plain rectangles) and a soft round dot (default particle).
   Texture* white() const { return white_; }
@@ -96,6 +109,12 @@ class RenderDevice final {
   /// pixels change under the same name (glyph pages): those are never kept scaled.
   void Batch(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, int vertexCount, const int* indices,
              int indexCount);
+  /// Queues triangles as triangles (never as copies).
+  void AppendTriangles(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices, int indexCount);
+  /// Draws the triangles, moved to the corner of their bounds, into a new transparent picture
+  /// without blending. False when it would be too large or cannot be made.
+  bool MakeMeshPicture(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices,
+                       int indexCount, float& dx, float& dy, SDL_Texture*& picture, int& w, int& h);
   /// Software output: draws quads that are rectangles of the picture (upright or turned) as
   /// copies, which SDL's software renderer fills about three times faster than triangles.
   /// False (nothing drawn) unless every quad of the call qualifies, so the draw order stays
@@ -106,6 +125,8 @@ class RenderDevice final {
   /// colour, which SDL fills as rectangles where it can, instead of sampling the picture.
   void UniformTriangles(const Texture& texture, const DrawVertex* v, int vertexCount, const int* indices,
                         int indexCount);
+
+  static constexpr size_t MAX_BATCH_VERTICES = 16384;
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
@@ -121,6 +142,7 @@ class RenderDevice final {
   std::vector<DrawVertex> tinted_;
   bool blitRects_ = false;
   std::unique_ptr<CopyCache> copies_;  // software output only
+  std::unique_ptr<MeshPictureCache> pictures_;  // software output only
   PixelRect clip_{};                   // the clip in force, in output pixels
   RenderStats stats_;
   uint64_t generation_;

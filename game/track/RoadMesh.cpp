@@ -84,6 +84,7 @@ void RoadMesh::Awake() {
   auto* renderer = gameObject()->GetComponent<eng::MeshRenderer>();
   if (!renderer) return;
   Mesh m = Build(look);
+  renderer->keepAsPicture = true;  // a laid piece never changes
   renderer->SetMesh(std::move(m.positions), std::move(m.triangles), {}, std::move(m.uvs));
 }
 
