@@ -94,6 +94,8 @@ void Scene::Clear() {
   live_.clear();
   idle_.clear();
   holes_ = 0;
+  updates_ = {};
+  lateUpdates_ = {};
 }
 
 GameObject* Scene::FindObject(std::string_view name, bool includeInactive) const {
@@ -103,23 +105,46 @@ GameObject* Scene::FindObject(std::string_view name, bool includeInactive) const
 }
 
 void Scene::RegisterLive(Component* c) {
-  c->updateSlot_ = static_cast<int>(live_.size());
+  const auto slot = static_cast<uint32_t>(live_.size());
+  c->updateSlot_ = static_cast<int>(slot);
   live_.push_back(c);
   idle_.push_back(c->idle_);
+  if (!(c->idle_ & IDLE_UPDATE)) updates_.slots.push_back(slot);
+  if (!(c->idle_ & IDLE_LATE_UPDATE)) lateUpdates_.slots.push_back(slot);
 }
 
 void Scene::MarkIdle(int slot, uint8_t hook) {
-  if (slot >= 0 && static_cast<size_t>(slot) < idle_.size()) idle_[static_cast<size_t>(slot)] |= hook;
+  if (slot < 0 || static_cast<size_t>(slot) >= idle_.size()) return;
+  uint8_t& idle = idle_[static_cast<size_t>(slot)];
+  const uint8_t fresh = hook & ~idle;
+  if (fresh & IDLE_UPDATE) ++updates_.stale;
+  if (fresh & IDLE_LATE_UPDATE) ++lateUpdates_.stale;
+  idle |= hook;
 }
 
 void Scene::UnregisterLive(Component* c) {
   if (c->updateSlot_ >= 0 && c->updateSlot_ < static_cast<int>(live_.size()) &&
       live_[static_cast<size_t>(c->updateSlot_)] == c) {
     live_[static_cast<size_t>(c->updateSlot_)] = nullptr;
-    idle_[static_cast<size_t>(c->updateSlot_)] = IDLE_ALL;
+    MarkIdle(c->updateSlot_, IDLE_ALL);
     ++holes_;
   }
   c->updateSlot_ = -1;
+}
+
+void Scene::Sweep(Walk& w, const std::vector<uint8_t>& idle, uint8_t hook) {
+  std::erase_if(w.slots, [&idle, hook](uint32_t slot) { return (idle[slot] & hook) != 0; });
+  w.stale = 0;
+}
+
+void Scene::RebuildWalks() {
+  updates_.slots.clear();
+  lateUpdates_.slots.clear();
+  for (size_t i = 0; i < idle_.size(); ++i) {
+    if (!(idle_[i] & IDLE_UPDATE)) updates_.slots.push_back(static_cast<uint32_t>(i));
+    if (!(idle_[i] & IDLE_LATE_UPDATE)) lateUpdates_.slots.push_back(static_cast<uint32_t>(i));
+  }
+  updates_.stale = lateUpdates_.stale = 0;
 }
 
 void Scene::QueueStart(Component* c) { pendingStart_.push_back(c); }
@@ -143,8 +168,11 @@ void Scene::RunStart() {
 }
 
 void Scene::RunUpdate() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
+  // By index, with the count taken first: components that go live meanwhile are appended
+  // and wait for the next frame.
+  const size_t n = updates_.slots.size();
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t i = updates_.slots[k];
     if (idle_[i] & IDLE_UPDATE) continue;
     Component* c = live_[i];
     if (c && c->live_ && c->started_) c->Update();
@@ -152,8 +180,9 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunLateUpdate() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const size_t n = lateUpdates_.slots.size();
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t i = lateUpdates_.slots[k];
     if (idle_[i] & IDLE_LATE_UPDATE) continue;
     Component* c = live_[i];
     if (c && c->live_ && c->started_) c->LateUpdate();
@@ -190,7 +219,11 @@ void Scene::Flush() {
     live_.resize(w);
     idle_.resize(w);
     holes_ = 0;
+    RebuildWalks();
   }
+  if (updates_.stale > 32 && updates_.stale * 2 > updates_.slots.size()) Sweep(updates_, idle_, IDLE_UPDATE);
+  if (lateUpdates_.stale > 32 && lateUpdates_.stale * 2 > lateUpdates_.slots.size())
+    Sweep(lateUpdates_, idle_, IDLE_LATE_UPDATE);
   flushing_ = false;
 }
 

@@ -85,6 +85,18 @@ class Scene final {
   std::vector<Component*> live_;
   std::vector<uint8_t> idle_;  // per slot of live_: its idle hooks (a hole: all)
   size_t holes_ = 0;
+  // The slots of live_ whose Update (LateUpdate) was not seen to be empty, in ascending
+  // order: a race has a thousand live components and a hundred that update, so the phases
+  // walk these instead of the whole list. An entry goes stale when its slot becomes a hole
+  // or learns the hook is empty; stale entries are skipped and swept out at the end of a
+  // frame once they pile up.
+  struct Walk {
+    std::vector<uint32_t> slots;
+    size_t stale = 0;
+  };
+  Walk updates_, lateUpdates_;
+  void RebuildWalks();
+  static void Sweep(Walk& w, const std::vector<uint8_t>& idle, uint8_t hook);
   std::vector<Component*> pendingStart_;
   std::deque<std::vector<Component*>> destroyLists_;
   size_t destroyDepth_ = 0;

@@ -245,18 +245,29 @@ TEST_F(SceneTest, KeptWorldPlacementsFollowEveryChange) {
 // the first call; those that override them are called every frame, also after the live list
 // was compacted around destroyed objects and after a disable and enable.
 TEST_F(SceneTest, EmptyFrameHooksAreSkippedAndRealOnesNeverAre) {
+  // Each counter logs its number, so the order of the calls is seen too.
+  static std::vector<int> order;
   struct Counter : Component {
+    int id = 0;
     int updates = 0, lates = 0;
-    void Update() override { ++updates; }
+    void Update() override {
+      ++updates;
+      order.push_back(id);
+    }
     void LateUpdate() override { ++lates; }
   };
+  order.clear();
   Scene& s = Scene::Current();
   std::vector<GameObject*> idle;
   std::vector<Counter*> counters;
   for (int i = 0; i < 300; ++i) {
     GameObject* g = s.CreateObject("o" + std::to_string(i));
-    if (i % 10 == 0) counters.push_back(g->AddComponent<Counter>());
-    else idle.push_back(g), g->AddComponent<Other>();
+    if (i % 3 == 0) {
+      counters.push_back(g->AddComponent<Counter>());
+      counters.back()->id = static_cast<int>(counters.size()) - 1;
+    } else {
+      idle.push_back(g), g->AddComponent<Other>();
+    }
   }
   auto frame = [&s] {
     s.RunStart();
@@ -274,12 +285,28 @@ TEST_F(SceneTest, EmptyFrameHooksAreSkippedAndRealOnesNeverAre) {
   counters[3]->gameObject()->SetActive(false);
   frame();
   counters[3]->gameObject()->SetActive(true);
+  order.clear();
   frame();
   for (size_t i = 0; i < counters.size(); ++i) {
     const int want = i == 3 ? 4 : 5;
     EXPECT_EQ(counters[i]->updates, want) << i;
     EXPECT_EQ(counters[i]->lates, want) << i;
   }
+  // In the order they went live: the one woken again last.
+  std::vector<int> want;
+  for (int i = 0; i < static_cast<int>(counters.size()); ++i)
+    if (i != 3) want.push_back(i);
+  want.push_back(3);
+  EXPECT_EQ(order, want);
+  // Many go to sleep and are swept out of the walks at the end of the frame; the rest run
+  // on in order, and one woken later joins at the end.
+  for (size_t i = 0; i + 2 < counters.size(); ++i) counters[i]->SetEnabled(false);
+  frame();
+  counters[0]->SetEnabled(true);
+  order.clear();
+  frame();
+  const int n = static_cast<int>(counters.size());
+  EXPECT_EQ(order, (std::vector<int>{n - 2, n - 1, 0}));
 }
 
 TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {
