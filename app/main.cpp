@@ -18,19 +18,22 @@
 namespace {
 
 // The game has been torn down (every component's OnDisable and OnDestroy ran, the profile
-// and the log are written); what is left are the process's caches: templates, segment
-// recipes, pictures and sounds. Freeing them one by one took most of the exit, and the system
-// takes the whole process back at once. Sanitizer builds free everything as before, so the
-// leak checker still sees a clean exit.
-void QuickExit(int code) {
+// and the log are written); what is left are the process's caches (templates, segment
+// recipes, pictures and sounds) and the scene's objects. Freeing them one by one took most
+// of the exit, and the system takes the whole process back at once. Sanitizer builds free
+// everything as before, so the leak checker still sees a clean exit.
 #if defined(__SANITIZE_ADDRESS__)
-  (void)code;
+constexpr bool QUICK_EXIT = false;
 #else
+constexpr bool QUICK_EXIT = true;
+#endif
+
+void QuickExit(int code) {
+  if (!QUICK_EXIT) return;
   std::fflush(nullptr);
   std::cout.flush();
   std::cerr.flush();
   std::_Exit(code);
-#endif
 }
 
 }  // namespace
@@ -65,6 +68,8 @@ int main(int argc, char** argv) {
     if (!app.Init(eng::CreateBackend(parsed.config))) return 1;
     if (!GameApp::Setup(app, options)) return 1;
     code = app.Run();
+    // QuickExit follows the teardown.
+    if (QUICK_EXIT) app.LeaveSceneAtExit();
   }
   QuickExit(code);
   return code;

@@ -21,8 +21,8 @@ struct Times {
   bool ok = false;
 };
 
-Times RunOnce(const std::filesystem::path& dataDir, const std::filesystem::path& report, bool draw) {
-  std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir", dataDir.string()};
+Times RunOnce(const std::filesystem::path& dataDir, const std::filesystem::path& report, bool draw, int frames) {
+  std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--data-dir", dataDir.string()};
   if (draw) args.push_back("--render-all");
   bench::ProgramRun run = bench::RunZorvan(args, report.string());
   Times t;
@@ -37,17 +37,21 @@ Times RunOnce(const std::filesystem::path& dataDir, const std::filesystem::path&
   return t;
 }
 
-// Argument 0: the first frame is not drawn (a headless run); 1: it is (--render-all).
+// First argument 0: the frames are not drawn (a headless run); 1: they are (--render-all).
+// Second argument: how many frames the run lasts. One frame times the start and the exit
+// right after it; 240 frames let the segment cache fill in the menu (it makes a copy a
+// frame after start-up), so the exit tears down the whole cache as a real session's does.
 void BM_StartAndExit(benchmark::State& state) {
   namespace fs = std::filesystem;
   const bool draw = state.range(0) != 0;
+  const int frames = static_cast<int>(state.range(1));
   const fs::path dir = fs::temp_directory_path() / ("zorvan_bench_start_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   bench::FrameSamples start(static_cast<size_t>(state.max_iterations)), exit(static_cast<size_t>(state.max_iterations));
   double firstStart = 0.0;
   for (auto _ : state) {
-    Times t = RunOnce(dir / "data", dir / "report.json", draw);
+    Times t = RunOnce(dir / "data", dir / "report.json", draw, frames);
     if (!t.ok) {
       state.SkipWithError("zorvan did not run to its report");
       break;
@@ -63,7 +67,13 @@ void BM_StartAndExit(benchmark::State& state) {
   state.counters["exit_ms_max"] = exit.Quantile(1.0);
   fs::remove_all(dir);
 }
-BENCHMARK(BM_StartAndExit)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartAndExit)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 240})
+    ->ArgNames({"draw", "frames"})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

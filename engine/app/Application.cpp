@@ -39,7 +39,8 @@ Application::Application(AppConfig config) : config_(std::move(config)) { curren
 
 Application::~Application() {
   // Tear the game down while every engine service still stands.
-  Scene::Current().Clear();
+  if (leaveScene_) Scene::Current().Abandon();
+  else Scene::Current().Clear();
   RoutineScheduler::Instance().Clear();
   Audio::Shutdown();
   if (backend_) backend_->Shutdown();

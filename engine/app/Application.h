@@ -44,6 +44,10 @@ class Application final {
   /// The report's JSON text as it stands now, the game's keys included (what --report writes).
   std::string ReportText();
 
+  /// The process ends right after this application goes: its scene is then left to the
+  /// system instead of being freed object by object (every OnDisable and OnDestroy still runs).
+  void LeaveSceneAtExit() { leaveScene_ = true; }
+
   static Application* Current() { return current_; }
   Backend* backend() const { return backend_.get(); }
 
@@ -72,6 +76,7 @@ class Application final {
   long monkeyQuits_ = 0;
   bool quit_ = false;
   bool screenshotWritten_ = false;
+  bool leaveScene_ = false;
   static Application* current_;
 };
 

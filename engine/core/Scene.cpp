@@ -58,7 +58,7 @@ void Scene::Destroy(GameObject* obj) {
   pendingDestroy_.emplace_back(obj, obj->LifeToken());
 }
 
-void Scene::DestroyNow(GameObject* obj) {
+void Scene::DestroyNow(GameObject* obj, bool free) {
   // Leave the hierarchy's active state first (OnDisable), then OnDestroy, then free.
   obj->destroyPending_ = true;
   obj->RefreshActivation(false);
@@ -74,14 +74,19 @@ void Scene::DestroyNow(GameObject* obj) {
   }
   --destroyDepth_;
   std::unique_ptr<GameObject> owned = Detach(obj);
-  owned.reset();
+  if (free) owned.reset();
+  else (void)owned.release();  // left to the system with the whole process
 }
 
 void Scene::DestroyImmediate(GameObject* obj) {
   if (obj) DestroyNow(obj);
 }
 
-void Scene::Clear() {
+void Scene::Clear() { ClearObjects(true); }
+
+void Scene::Abandon() { ClearObjects(false); }
+
+void Scene::ClearObjects(bool free) {
   pendingDestroy_.clear();
   // Every object leaves the active hierarchy before any is freed, so OnDisable hooks may
   // still reach the other objects of the scene they point at.
@@ -89,7 +94,7 @@ void Scene::Clear() {
     roots_[i]->destroyPending_ = true;
     roots_[i]->RefreshActivation(false);
   }
-  while (!roots_.empty()) DestroyNow(roots_.back().get());
+  while (!roots_.empty()) DestroyNow(roots_.back().get(), free);
   pendingStart_.clear();
   live_.clear();
   idle_.clear();

@@ -35,6 +35,10 @@ class Scene final {
   void DestroyImmediate(GameObject* obj);
   /// Destroys every object now (tests, shutdown).
   void Clear();
+  /// For a process about to end: every object leaves the active hierarchy (OnDisable) and
+  /// gets its OnDestroy as in Clear, but none is freed; the system takes the memory back with
+  /// the process. The scene is empty afterwards.
+  void Abandon();
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   /// First object with this name, depth first over the roots.
@@ -79,7 +83,8 @@ class Scene final {
   void Forget(Component* c);
   std::unique_ptr<GameObject> Detach(GameObject* obj);
   std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* obj);
-  void DestroyNow(GameObject* obj);
+  void DestroyNow(GameObject* obj, bool free = true);
+  void ClearObjects(bool free);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> live_;

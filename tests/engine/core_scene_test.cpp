@@ -115,6 +115,42 @@ TEST_F(SceneTest, ClearDisablesEveryObjectBeforeFreeingAny) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"b:OnDisable", "a:OnDisable", "b:OnDestroy", "a:OnDestroy"}));
 }
 
+// Each probe counts its own destruction, to tell a freed object from one left to the system.
+int g_destructed = 0;
+class CountedProbe : public Probe {
+ public:
+  using Probe::Probe;
+  ~CountedProbe() override { ++g_destructed; }
+};
+
+TEST_F(SceneTest, AbandonRunsTheHooksOfClearButFreesNothing) {
+  Scene& s = Scene::Current();
+  auto build = [&] {
+    GameObject* first = s.CreateObject("first");
+    first->AddComponent<CountedProbe>("a");
+    s.CreateObject("child", first)->AddComponent<CountedProbe>("c");
+    s.CreateObject("second")->AddComponent<CountedProbe>("b");
+    StepEngineFrame(0.016f);
+    g_log.clear();
+    g_destructed = 0;
+    return std::vector<GameObject*>{first, s.roots().back().get()};
+  };
+  build();
+  s.Clear();
+  const std::vector<std::string> cleared = g_log;
+  EXPECT_EQ(g_destructed, 3);
+
+  std::vector<GameObject*> left = build();
+  s.Abandon();
+  EXPECT_EQ(g_log, cleared);
+  EXPECT_TRUE(s.roots().empty());
+  EXPECT_EQ(s.FindObject("child", true), nullptr);
+  EXPECT_EQ(g_destructed, 0);
+  // Still whole: freeing them now (as the system would) is their first and only free.
+  for (GameObject* g : left) delete g;
+  EXPECT_EQ(g_destructed, 3);
+}
+
 TEST_F(SceneTest, LookupsFindInactiveObjectsWhenAsked) {
   Scene& s = Scene::Current();
   GameObject* root = s.CreateObject("root");
