@@ -30,6 +30,9 @@ constexpr Candidate SYSTEM_FONTS[] = {
 // The display face: the game's own if it ships one, else the installed Play Bold.
 constexpr const char* SYSTEM_DISPLAY_FONT = "/usr/share/fonts/truetype/play/Play-Bold.ttf";
 
+// The size a font is opened at, before the first text asks for its own.
+constexpr int FIRST_PX = 16;
+
 // Far above any font collection installed, far below what would exhaust memory.
 constexpr size_t MAX_FILE_BYTES = 64u << 20;
 
@@ -75,7 +78,7 @@ Fonts& Fonts::Instance() {
 
 Fonts::~Fonts() {
   for (auto& f : files_)
-    for (auto& [px, font] : f.sizes) TTF_CloseFont(font);
+    if (f.ttf) TTF_CloseFont(f.ttf);
   if (ttfInit_) TTF_Quit();
 }
 
@@ -132,24 +135,38 @@ int Fonts::Bucket(float pixelSize) {
   return 192;
 }
 
-_TTF_Font* Fonts::At(int font, int px) {
+_TTF_Font* Fonts::Face(int font) {
   if (font < 0 || font >= fontCount()) return nullptr;
   File& f = files_[font];
-  auto it = f.sizes.find(px);
-  if (it != f.sizes.end()) return it->second;
+  if (f.ttf || f.broken) return f.ttf;
   SDL_RWops* rw = SDL_RWFromConstMem(f.data.data(), static_cast<int>(f.data.size()));
-  TTF_Font* ttf = rw ? TTF_OpenFontIndexRW(rw, 1, px, f.faceIndex) : nullptr;
-  if (!ttf) {
+  f.ttf = rw ? TTF_OpenFontIndexRW(rw, 1, FIRST_PX, f.faceIndex) : nullptr;
+  if (!f.ttf) {
     std::fprintf(stderr, "text: font %s cannot be opened (%s)\n", f.path.c_str(), TTF_GetError());
-  } else {
-    TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
+    f.broken = true;
+    return nullptr;
   }
-  f.sizes.emplace(px, ttf);
+  TTF_SetFontHinting(f.ttf, TTF_HINTING_LIGHT);
+  f.px = FIRST_PX;
+  return f.ttf;
+}
+
+_TTF_Font* Fonts::At(int font, int px) {
+  TTF_Font* ttf = Face(font);
+  if (!ttf) return nullptr;
+  File& f = files_[font];
+  if (f.px != px) {
+    if (TTF_SetFontSize(ttf, px) != 0) {
+      std::fprintf(stderr, "text: font %s cannot be set to %d pixels (%s)\n", f.path.c_str(), px, TTF_GetError());
+      return nullptr;
+    }
+    f.px = px;
+  }
   return ttf;
 }
 
 bool Fonts::Provides(int font, char32_t cp) {
-  TTF_Font* f = At(font, 16);
+  TTF_Font* f = Face(font);
   return f && TTF_GlyphIsProvided32(f, cp) != 0;
 }
 
@@ -191,18 +208,33 @@ const GlyphMetrics& Fonts::Metrics(int font, int px, char32_t cp) {
 }
 
 float Fonts::Kerning(int font, int px, char32_t prev, char32_t cp) {
+  // Code points fit in 21 bits, sizes in 8 (at most 192), fonts in the rest.
+  uint64_t key = (static_cast<uint64_t>(font) << 50) | (static_cast<uint64_t>(px) << 42) |
+                 (static_cast<uint64_t>(prev) << 21) | cp;
+  auto it = kerning_.find(key);
+  if (it != kerning_.end()) return it->second;
   TTF_Font* f = At(font, px);
-  return f ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, prev, cp)) : 0.0f;
+  float k = f ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, prev, cp)) : 0.0f;
+  kerning_.emplace(key, k);
+  return k;
 }
 
 int Fonts::Ascent(int px) {
+  auto it = ascent_.find(px);
+  if (it != ascent_.end()) return it->second;
   TTF_Font* f = At(0, px);
-  return f ? TTF_FontAscent(f) : px;
+  int a = f ? TTF_FontAscent(f) : px;
+  if (f) ascent_.emplace(px, a);
+  return a;
 }
 
 int Fonts::LineSkip(int px) {
+  auto it = lineSkip_.find(px);
+  if (it != lineSkip_.end()) return it->second;
   TTF_Font* f = At(0, px);
-  return f ? TTF_FontLineSkip(f) : px;
+  int skip = f ? TTF_FontLineSkip(f) : px;
+  if (f) lineSkip_.emplace(px, skip);
+  return skip;
 }
 
 SDL_Surface* Fonts::RenderGlyph(int font, int px, char32_t cp) {

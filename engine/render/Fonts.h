@@ -2,8 +2,11 @@
 // The text fonts of the process: one family that covers Latin, Cyrillic, Japanese, Korean
 // and Chinese (WenQuanYi Micro Hei), then DejaVu Sans for anything it lacks; and a display
 // face for titles, captions and numbers (Play Bold, Latin and Cyrillic), which falls back
-// to the text family for every glyph it lacks (CJK). Files are mapped into memory once;
-// each pixel size is opened from the mapping, which only keeps resident what is read. Metrics work
+// to the text family for every glyph it lacks (CJK). Files are mapped into memory once
+// (only the pages read become resident), and each is opened once: its one face is set to
+// the pixel size asked for, since a face per size would keep its own copy of the font's
+// tables, shaping data and glyph cache. Metrics, kerning and line metrics are kept per
+// size, so laying out text already seen never touches the font. Metrics work
 // without a renderer (layout, measuring, tests).
 
 #include <cstdint>
@@ -55,6 +58,7 @@ class Fonts final {
   /// other sizes scales the nearest one.
   static int Bucket(float pixelSize);
 
+  /// The font set to `px`; valid until the next call that asks for another size.
   _TTF_Font* At(int font, int px);
   const GlyphMetrics& Metrics(int font, int px, char32_t cp);
   float Kerning(int font, int px, char32_t prev, char32_t cp);
@@ -72,14 +76,20 @@ class Fonts final {
     std::string path;
     long faceIndex = 0;
     MappedFile data;
-    std::unordered_map<int, _TTF_Font*> sizes;
+    _TTF_Font* ttf = nullptr;  // opened on first use, then resized
+    int px = 0;                // the size it is set to
+    bool broken = false;       // could not be opened (said once)
   };
+  /// The font at whatever size it is set to: for what does not depend on the size.
+  _TTF_Font* Face(int font);
   static uint64_t Key(int font, int px, char32_t cp) {
     return (static_cast<uint64_t>(font) << 56) | (static_cast<uint64_t>(px) << 32) | cp;
   }
 
   std::vector<File> files_;
   std::unordered_map<uint64_t, GlyphMetrics> metrics_;
+  std::unordered_map<uint64_t, float> kerning_;  // by font, size and the pair
+  std::unordered_map<int, int> ascent_, lineSkip_;  // of the first font, by size
   std::unordered_map<char32_t, int> fontFor_;
   std::unordered_map<char32_t, int> displayFor_;
   int display_ = -1;

@@ -1,8 +1,12 @@
 // Text: ink lands where text is drawn (world and screen space), alignment and wrapping,
-// and every character of a line in each of the game's twelve languages has a glyph.
+// every character of a line in each of the game's twelve languages has a glyph, and one font
+// face resized to each size measures and draws as a face opened at that size.
 
 #include <SDL_ttf.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <string>
 
 #include "engine/render/Fonts.h"
 #include "engine/render/GlyphAtlas.h"
@@ -24,6 +28,57 @@ class TextTest : public RenderFixture {
   void Layer(std::function<void()> fn) { layers_.push_back(eng::UiDraw::AddLayer(0, std::move(fn))); }
   std::vector<int> layers_;
 };
+
+// Each font file is opened once and resized to whatever size is asked for. Asked for sizes
+// in any order, its metrics, kerning and line metrics must be those of the font opened at
+// that size on its own, for the text family and the display face alike.
+TEST_F(TextTest, OneFaceResizedMeasuresLikeAFaceOpenedAtEachSize) {
+  eng::Fonts& fonts = eng::Fonts::Instance();
+  ASSERT_TRUE(fonts.Load());
+  std::vector<int> faces = {0};
+  if (fonts.displayFont() >= 0) faces.push_back(fonts.displayFont());
+  const int sizes[] = {24, 48, 13, 96, 24, 192, 13};
+  const std::u32string text = U"AVAWo7,Tz";
+  for (int font : faces) {
+    for (int px : sizes) {
+      SCOPED_TRACE(fonts.fontFile(font) + " at " + std::to_string(px) + " px");
+      TTF_Font* alone = TTF_OpenFont(fonts.fontFile(font).c_str(), px);
+      ASSERT_NE(alone, nullptr) << TTF_GetError();
+      TTF_SetFontHinting(alone, TTF_HINTING_LIGHT);
+      for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        ASSERT_EQ(TTF_GlyphMetrics32(alone, cp, &minx, &maxx, &miny, &maxy, &adv), 0);
+        const eng::GlyphMetrics& m = fonts.Metrics(font, px, cp);
+        EXPECT_EQ(m.advance, static_cast<float>(adv)) << static_cast<char>(cp);
+        EXPECT_EQ(m.inkLeft, minx) << static_cast<char>(cp);
+        EXPECT_EQ(m.inkTop, maxy) << static_cast<char>(cp);
+        if (i > 0) {
+          EXPECT_EQ(fonts.Kerning(font, px, text[i - 1], cp),
+                    static_cast<float>(TTF_GetFontKerningSizeGlyphs32(alone, text[i - 1], cp)));
+        }
+        // The same pixels as the font opened at this size.
+        SDL_Surface* ours = TTF_RenderGlyph32_Blended(fonts.At(font, px), cp, SDL_Color{255, 255, 255, 255});
+        SDL_Surface* theirs = TTF_RenderGlyph32_Blended(alone, cp, SDL_Color{255, 255, 255, 255});
+        ASSERT_TRUE(ours && theirs);
+        ASSERT_EQ(ours->w, theirs->w);
+        ASSERT_EQ(ours->h, theirs->h);
+        for (int y = 0; y < ours->h; ++y)
+          ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch,
+                                static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch,
+                                static_cast<size_t>(ours->w) * ours->format->BytesPerPixel), 0)
+              << static_cast<char>(cp) << " row " << y;
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+      }
+      if (font == 0) {
+        EXPECT_EQ(fonts.Ascent(px), TTF_FontAscent(alone));
+        EXPECT_EQ(fonts.LineSkip(px), TTF_FontLineSkip(alone));
+      }
+      TTF_CloseFont(alone);
+    }
+  }
+}
 
 TEST_F(TextTest, WorldTextPutsInkWhereItIsDrawn) {
   auto* go = eng::Scene::Current().CreateObject("Label");
