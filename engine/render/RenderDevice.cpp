@@ -205,16 +205,23 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVert
     // SDL copies at whole pixels, cutting the fractions off the corner and the size alike.
     const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
     const bool upright = q.degrees == 0.0f && !q.mirrored;
-    if (copies_ && upright && (dw != src.w || dh != src.h)) {
+    if (copies_ && (dw != src.w || dh != src.h)) {
       const int made = copies_->size();
       if (SDL_Texture* scaled = copies_->Get(tex, rasterId, src.x, src.y, src.w, src.h, dw, dh)) {
         if (copies_->size() > made) ++stats_.scaledCopiesMade;
         ++stats_.keptCopies;
-        const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)), static_cast<float>(static_cast<int>(dst.y)),
-                           static_cast<float>(dw), static_cast<float>(dh)};
         SDL_SetTextureColorMod(scaled, q.r, q.g, q.b);
         SDL_SetTextureAlphaMod(scaled, q.a);
-        SDL_RenderCopyF(renderer_, scaled, nullptr, &at);
+        if (upright) {
+          const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)), static_cast<float>(static_cast<int>(dst.y)),
+                             static_cast<float>(dw), static_cast<float>(dh)};
+          SDL_RenderCopyF(renderer_, scaled, nullptr, &at);
+        } else {
+          // SDL turns a copy by scaling it into a new surface first, then turning that: from
+          // a copy already at the drawn size it turns the same pixels without the first step.
+          SDL_RenderCopyExF(renderer_, scaled, nullptr, &dst, q.degrees, nullptr,
+                            q.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        }
         continue;
       }
     }

@@ -98,6 +98,53 @@ TEST_F(CopyCacheTest, ScaledCopiesLookAsSdlsOwnScaledCopies) {
   }
 }
 
+TEST_F(CopyCacheTest, TurnedAndMirroredCopiesFromAKeptCopyLookAsBefore) {
+  // The first frame draws straight from the picture, as SDL always did; the second turns
+  // the kept copy: the two must match pixel for pixel.
+  Texture* tex = dev().textures().Procedural("test:texels2", 16, 12, [](uint32_t* px, int w, int h) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[y * w + x] = Texel(x, y);
+  });
+  struct Case {
+    float deg;
+    bool mirror;
+    float cx, cy, hw, hh;
+    Color tint;
+  };
+  const Case cases[] = {
+      {30.0f, false, 90.3f, 160.6f, 50.2f, 30.7f, Color::White()},
+      {-75.0f, true, 20.0f, 40.0f, 40.0f, 25.0f, {0.5f, 1.0f, 1.0f, 0.8f}},  // across the corner
+      {180.0f, true, 150.0f, 300.0f, 12.5f, 9.5f, Color::White()},
+      {0.0f, true, 90.0f, 100.0f, 33.3f, 21.1f, Color::White()},  // mirrored only
+  };
+  for (const Case& c : cases) {
+    const float r = c.deg * Mathf::Deg2Rad;
+    const Vec2 e{std::cos(r), std::sin(r)}, f{-std::sin(r), std::cos(r)}, o{c.cx, c.cy};
+    const Vec2 p[4] = {o - e * c.hw - f * c.hh, o + e * c.hw - f * c.hh, o + e * c.hw + f * c.hh, o - e * c.hw + f * c.hh};
+    DrawVertex q[4];
+    Upright(q, 0, 0, 1, 1, c.tint);
+    for (int k = 0; k < 4; ++k) {
+      q[k].x = p[k].x, q[k].y = p[k].y;
+      if (c.mirror) q[k].u = 1.0f - q[k].u;
+    }
+    std::vector<uint32_t> frames[2];
+    for (int frame = 0; frame < 2; ++frame) {
+      Begin();
+      dev().Quad(tex, q);
+      dev().EndFrame();
+      EXPECT_EQ(dev().stats().keptCopies, frame) << c.deg;
+      frames[frame] = Frame();
+    }
+    int differ = 0, ink = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+      differ += (frames[0][i] & 0xFFFFFFu) != (frames[1][i] & 0xFFFFFFu);
+      ink += (frames[0][i] & 0xFFFFFFu) != 0;
+    }
+    EXPECT_EQ(differ, 0) << "turned " << c.deg << (c.mirror ? " mirrored" : "");
+    EXPECT_GT(ink, 200) << c.deg;
+  }
+}
+
 TEST_F(CopyCacheTest, CopiesAreMadeOnceReusedAndLetGoWhenNoLongerDrawn) {
   auto solid = [](uint32_t argb) {
     return [argb](uint32_t* px, int w, int h) {
