@@ -1,0 +1,103 @@
+// The desktop window on a real X server: Xvfb, started here (the test is skipped, saying so,
+// where Xvfb is not installed).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppConfig.h"
+#include "engine/app/sdl/SdlWindowBackend.h"
+
+extern char** environ;
+
+// SDL's X11 video starts D-Bus (input methods, the screensaver) and the D-Bus library keeps
+// its own state for the life of the process; that is the system library's, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+constexpr const char* XVFB = "/usr/bin/Xvfb";
+
+// An X server of its own for the test; it picks a free display and says which.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (::access(XVFB, X_OK) != 0 || ::pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args = {XVFB, "-displayfd", fd, "-screen", "0", "800x1400x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&io, fds[0]);
+    if (posix_spawn(&pid_, XVFB, &io, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&io);
+    ::close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+bool Mapped(const std::string& library) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(library) != std::string::npos) return true;
+  return false;
+}
+
+// Frames drawn by SDL's software renderer are copied to the window as they are. SDL would
+// otherwise hand them to an OpenGL texture, which on a machine without a GPU loads Mesa's
+// software rasteriser, its LLVM and dozens of threads, only to show the same picture.
+TEST(WindowBackend, SoftwareDrawingReachesTheWindowWithoutOpenGL) {
+  if (::access(XVFB, X_OK) != 0) GTEST_SKIP() << XVFB << " is not installed";
+  ASSERT_FALSE(Mapped("libGL")) << "nothing has drawn yet";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  {
+    eng::AppConfig config;
+    config.windowW = 360;
+    config.windowH = 640;
+    eng::SdlWindowBackend window;
+    ASSERT_TRUE(window.Init(config));
+    for (int frame = 0; frame < 3; ++frame) {
+      window.DrawFrame();
+      window.Present();
+    }
+    EXPECT_FALSE(Mapped("libGL")) << "the window's frames went through OpenGL";
+    EXPECT_FALSE(Mapped("libLLVM")) << "the window's frames went through Mesa's software rasteriser";
+    window.Shutdown();
+  }
+  ::unsetenv("SDL_RENDER_DRIVER");
+  ::unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
