@@ -3,12 +3,15 @@
 // roadside scenery (tiled ground and items) is switched off and on in blocks of frames of the
 // same race, so its share of a frame shows: draw_*_bare against draw_*_scenery; the race as
 // the player sees it is the scenery figure. The race runs on the built-in driver with a fixed
-// 1/60 s step; every frame is drawn, and a race that ends is started again.
+// 1/60 s step; every frame is drawn, and a race that ends is started again. Beside the
+// times: draw calls a frame, scaled copies and mesh pictures made a frame (what the
+// software output keeps so as not to scale or fill again), and the most memory they held.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -19,6 +22,8 @@
 #include "engine/app/CreateBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/CopyCache.h"
+#include "engine/render/MeshPictureCache.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
 #include "game/GameApp.h"
@@ -73,6 +78,7 @@ void BM_RaceDraw(benchmark::State& state) {
   bench::FrameSamples drawn[2] = {bench::FrameSamples(room), bench::FrameSamples(room)};
   long long n = 0, restarts = 0, carsSum = 0;
   long long calls[2] = {0, 0}, copiesMade[2] = {0, 0}, picturesMade[2] = {0, 0}, frames[2] = {0, 0};
+  long long keptPixelsMax = 0;  // kept scaled copies and mesh pictures together
   for (auto _ : state) {
     const int on = static_cast<int>((n++ / BLOCK) % 2);
     if (scenery->gameObject()->activeSelf() != (on != 0)) scenery->gameObject()->SetActive(on != 0);
@@ -90,6 +96,10 @@ void BM_RaceDraw(benchmark::State& state) {
       calls[on] += dev->stats().drawCalls;
       copiesMade[on] += dev->stats().scaledCopiesMade;
       picturesMade[on] += dev->stats().meshPicturesMade;
+      long long kept = 0;
+      if (dev->copyCache()) kept += dev->copyCache()->pixels();
+      if (dev->meshPictures()) kept += dev->meshPictures()->pixels();
+      keptPixelsMax = std::max(keptPixelsMax, kept);
       ++frames[on];
     }
   }
@@ -104,6 +114,7 @@ void BM_RaceDraw(benchmark::State& state) {
     state.counters["scaled_copies_made_mean_" + k] = static_cast<double>(copiesMade[on]) / f;
     state.counters["mesh_pictures_made_mean_" + k] = static_cast<double>(picturesMade[on]) / f;
   }
+  state.counters["kept_copies_mb_max"] = static_cast<double>(keptPixelsMax) * 4.0 / (1024.0 * 1024.0);
   state.counters["cars_in_world_mean"] = n ? static_cast<double>(carsSum) / static_cast<double>(n) : 0.0;
   state.counters["restarts"] = static_cast<double>(restarts);
   eng::Scene::Current().Clear();
