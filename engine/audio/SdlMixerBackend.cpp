@@ -16,6 +16,77 @@ namespace eng {
 
 namespace {
 
+// The mixer's functions the backend calls. The library is opened when a window first opens
+// its sound, not linked: with the codecs it pulls in (some fifteen libraries) it would be
+// loaded and relocated at every start, headless runs included, which never play through it.
+// The browser build has it linked in.
+struct MixerApi {
+  decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_ExpireChannel) ExpireChannel = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+};
+
+#if defined(__EMSCRIPTEN__)
+const MixerApi* LoadMixer(std::string&) {
+  static const MixerApi api{&Mix_OpenAudioDevice, &Mix_CloseAudio, &Mix_QuerySpec, &Mix_AllocateChannels,
+                            &Mix_QuickLoad_RAW, &Mix_FreeChunk, &Mix_PlayChannelTimed, &Mix_HaltChannel,
+                            &Mix_ExpireChannel, &Mix_Pause, &Mix_Resume, &Mix_Volume, &Mix_Playing};
+  return &api;
+}
+#else
+constexpr const char* MIXER_LIBRARY = "libSDL2_mixer-2.0.so.0";
+
+/// The mixer's functions, or nullptr with `error` saying what is missing. Opened once.
+const MixerApi* LoadMixer(std::string& error) {
+  static MixerApi api;
+  static std::string failed;
+  static bool loaded = false;
+  if (loaded) return &api;
+  if (failed.empty()) {
+    void* lib = SDL_LoadObject(MIXER_LIBRARY);
+    if (!lib) failed = SDL_GetError();
+    auto load = [&](auto& fn, const char* name) {
+      void* sym = lib && failed.empty() ? SDL_LoadFunction(lib, name) : nullptr;
+      if (!sym && failed.empty()) failed = std::string(MIXER_LIBRARY) + " has no " + name;
+      std::memcpy(&fn, &sym, sizeof fn);
+    };
+    load(api.OpenAudioDevice, "Mix_OpenAudioDevice");
+    load(api.CloseAudio, "Mix_CloseAudio");
+    load(api.QuerySpec, "Mix_QuerySpec");
+    load(api.AllocateChannels, "Mix_AllocateChannels");
+    load(api.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+    load(api.FreeChunk, "Mix_FreeChunk");
+    load(api.PlayChannelTimed, "Mix_PlayChannelTimed");
+    load(api.HaltChannel, "Mix_HaltChannel");
+    load(api.ExpireChannel, "Mix_ExpireChannel");
+    load(api.Pause, "Mix_Pause");
+    load(api.Resume, "Mix_Resume");
+    load(api.Volume, "Mix_Volume");
+    load(api.Playing, "Mix_Playing");
+    if (failed.empty()) {
+      loaded = true;
+      return &api;
+    }
+    if (lib) SDL_UnloadObject(lib);
+  }
+  error = failed;
+  return nullptr;
+}
+#endif
+
+// Set by OpenSdlMixerBackend before anything else here runs.
+const MixerApi* mix = nullptr;
+
 constexpr int OUTPUT_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 1;
 constexpr int OUTPUT_CHUNK = 1024;
@@ -41,7 +112,7 @@ bool OpenDevice(std::string& error, bool dummy) {
   // would only double each clip in memory (the mixer keeps every clip in its own format)
   // and the mixing work. SDL spreads the mono mix over the device's speakers. With no
   // changes allowed, the mixer's format is exactly this one.
-  if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, OUTPUT_CHUNK, nullptr, 0) != 0) {
+  if (mix->OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, OUTPUT_CHUNK, nullptr, 0) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -52,15 +123,15 @@ bool OpenDevice(std::string& error, bool dummy) {
 class SdlMixerBackend final : public AudioBackend {
  public:
   explicit SdlMixerBackend(std::string driver) : driver_(std::move(driver)) {
-    channels_ = Mix_AllocateChannels(FIRST_CHANNELS);
+    channels_ = mix->AllocateChannels(FIRST_CHANNELS);
     owner_.assign(static_cast<size_t>(channels_), 0);
   }
 
   ~SdlMixerBackend() override {
-    Mix_HaltChannel(-1);
+    mix->HaltChannel(-1);
     for (auto& [samples, prepared] : chunks_)
-      if (prepared.chunk) Mix_FreeChunk(prepared.chunk);
-    Mix_CloseAudio();
+      if (prepared.chunk) mix->FreeChunk(prepared.chunk);
+    mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -74,8 +145,8 @@ class SdlMixerBackend final : public AudioBackend {
     int ch = FreeChannel();
     if (ch < 0) return 0;
     // Volume first, so the first mixed block is already at the right level.
-    Mix_Volume(ch, ToMix(volume));
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return 0;
+    mix->Volume(ch, ToMix(volume));
+    if (mix->PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) return 0;
     VoiceId id = next_++;
     owner_[static_cast<size_t>(ch)] = id;
     Voice v;
@@ -88,26 +159,26 @@ class SdlMixerBackend final : public AudioBackend {
   }
 
   void StopVoice(VoiceId voice) override {
-    if (const Voice* v = Find(voice)) Mix_HaltChannel(v->channel);
+    if (const Voice* v = Find(voice)) mix->HaltChannel(v->channel);
     Forget(voice);
   }
 
   void PauseVoice(VoiceId voice) override {
     if (Voice* v = Find(voice)) {
-      Mix_Pause(v->channel);
+      mix->Pause(v->channel);
       v->paused = true;
     }
   }
 
   void ResumeVoice(VoiceId voice) override {
     if (Voice* v = Find(voice)) {
-      Mix_Resume(v->channel);
+      mix->Resume(v->channel);
       v->paused = false;
     }
   }
 
   void SetVoiceVolume(VoiceId voice, float volume) override {
-    if (const Voice* v = Find(voice)) Mix_Volume(v->channel, ToMix(volume));
+    if (const Voice* v = Find(voice)) mix->Volume(v->channel, ToMix(volume));
   }
 
   void SetVoiceLoop(VoiceId voice, bool loop) override {
@@ -120,9 +191,9 @@ class SdlMixerBackend final : public AudioBackend {
     // itself still repeats).
     if (!loop) {
       double left = std::max(0.0, v->length - v->position);
-      Mix_ExpireChannel(v->channel, std::max(1, static_cast<int>(std::lround(left * 1000.0))));
+      mix->ExpireChannel(v->channel, std::max(1, static_cast<int>(std::lround(left * 1000.0))));
     } else {
-      Mix_ExpireChannel(v->channel, -1);
+      mix->ExpireChannel(v->channel, -1);
     }
   }
 
@@ -131,7 +202,7 @@ class SdlMixerBackend final : public AudioBackend {
     if (it == voices_.end()) return false;
     const Voice& v = it->second;
     return owner_[static_cast<size_t>(v.channel)] == voice &&
-           (Mix_Playing(v.channel) != 0 || v.loop || v.paused);
+           (mix->Playing(v.channel) != 0 || v.loop || v.paused);
   }
 
   void Advance(float dt) override {
@@ -139,8 +210,8 @@ class SdlMixerBackend final : public AudioBackend {
       if (v.paused || owner_[static_cast<size_t>(v.channel)] != id) continue;
       v.position += dt;
       if (v.length > 0.0 && v.position >= v.length) v.position = std::fmod(v.position, v.length);
-      if (v.loop && Mix_Playing(v.channel) == 0) {
-        Mix_PlayChannel(v.channel, v.chunk, -1);
+      if (v.loop && mix->Playing(v.channel) == 0) {
+        mix->PlayChannelTimed(v.channel, v.chunk, -1, -1);
         v.position = 0.0;
       }
     }
@@ -181,10 +252,10 @@ class SdlMixerBackend final : public AudioBackend {
         VoiceId holder = owner_[static_cast<size_t>(ch)];
         if (holder && VoiceActive(holder)) continue;
         if (holder) Forget(holder);
-        if (Mix_Playing(ch) == 0) return ch;
+        if (mix->Playing(ch) == 0) return ch;
       }
       if (channels_ >= MAX_CHANNELS) return -1;
-      channels_ = Mix_AllocateChannels(std::min(MAX_CHANNELS, channels_ * 2));
+      channels_ = mix->AllocateChannels(std::min(MAX_CHANNELS, channels_ * 2));
       owner_.resize(static_cast<size_t>(channels_), 0);
     }
   }
@@ -206,15 +277,15 @@ class SdlMixerBackend final : public AudioBackend {
     p.samples = samples;
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix->QuerySpec(&rate, &format, &channels);
     static Uint8 silence[4] = {};
     if (samples->empty()) {
-      p.chunk = Mix_QuickLoad_RAW(silence, 0);
+      p.chunk = mix->QuickLoad_RAW(silence, 0);
     } else if (rate == clip.frequency() && channels == clip.channels() && format == AUDIO_S16SYS) {
-      p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
+      p.chunk = mix->QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
                                   static_cast<Uint32>(samples->size() * sizeof(int16_t)));
     } else if (Convert(clip, rate, format, channels, p.converted)) {
-      p.chunk = Mix_QuickLoad_RAW(p.converted.empty() ? silence : p.converted.data(),
+      p.chunk = mix->QuickLoad_RAW(p.converted.empty() ? silence : p.converted.data(),
                                   static_cast<Uint32>(p.converted.size()));
     }
     if (!p.chunk) SDL_Log("audio: %s: the mixer refused the clip: %s", clip.name().c_str(), Mix_GetError());
@@ -250,6 +321,8 @@ class SdlMixerBackend final : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
+  mix = LoadMixer(error);
+  if (!mix) return nullptr;
   std::string first;
   if (!OpenDevice(first, false)) {
     // No sound card (or no permission): SDL's dummy driver keeps the mixer, and the
