@@ -30,6 +30,10 @@ struct State {
   std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> templates;
   std::map<std::string, ExpanderEntry, std::less<>> expanders;
   std::string lastError;
+  // Files found by Locate, by path and extensions: every sprite names its picture, and the
+  // same few pictures are looked up for each of hundreds of objects. Only finds are kept; a
+  // file that turns up later is found by the next look-up.
+  std::map<std::string, std::string, std::less<>> located;
   ExpandedRecipes expanded;
   bool expandedLooked = false;  // the stored trees are looked for at the first template load
   bool staleNoted = false;      // a file made by another build is said once
@@ -214,11 +218,21 @@ std::optional<std::string> Resources::Locate(std::string_view path,
                                              std::initializer_list<std::string_view> exts) {
   // Resource paths are ours, but never let one climb out of the roots.
   if (path.find("..") != std::string_view::npos) return std::nullopt;
-  for (const auto& root : S().roots) {
+  State& s = S();
+  std::string key(path);
+  for (std::string_view ext : exts) {
+    key += '\0';
+    key += ext;
+  }
+  if (auto it = s.located.find(key); it != s.located.end()) return it->second;
+  for (const auto& root : s.roots) {
     for (std::string_view ext : exts) {
       std::string f = root + "/" + std::string(path) + std::string(ext);
       std::error_code ec;
-      if (fs::is_regular_file(f, ec)) return f;
+      if (fs::is_regular_file(f, ec)) {
+        s.located.emplace(std::move(key), f);
+        return f;
+      }
     }
   }
   return std::nullopt;
@@ -368,6 +382,7 @@ void Resources::ReleaseTemplate(std::string_view path) {
 void Resources::ClearCache() {
   State& s = S();
   s.templates.clear();
+  s.located.clear();
   s.expanded = ExpandedRecipes{};
   s.expandedLooked = false;
   s.staleNoted = false;

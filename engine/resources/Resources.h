@@ -21,7 +21,8 @@ class Resources final {
   static void SetRoots(std::vector<std::string> roots);
   static const std::vector<std::string>& Roots();
 
-  /// Full file path of a resource, trying the given extensions ("" = as written).
+  /// Full file path of a resource, trying the given extensions ("" = as written). A find is
+  /// kept until ClearCache or SetRoots.
   static std::optional<std::string> Locate(std::string_view path,
                                            std::initializer_list<std::string_view> exts);
   /// A text resource: tries .txt, .csv, .tsv, .json and the bare name.
