@@ -6,7 +6,8 @@
 # and plays it in headless Chromium (tests/web/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
-bash cmake/setup.sh
+# Xvfb: the window tests draw in a real (virtual) X window.
+bash cmake/setup.sh xvfb
 # What may include what (game/ sees only engine headers, the engine knows no game...).
 tools/check_layers.sh
 fuzz_seconds="${ZORVAN_FUZZ_SECONDS:-5}"

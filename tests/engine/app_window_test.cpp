@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "engine/app/AppConfig.h"
 #include "engine/app/sdl/SdlWindowBackend.h"
+#include "engine/time/Time.h"
 
 extern char** environ;
 
@@ -94,6 +96,39 @@ TEST(WindowBackend, SoftwareDrawingReachesTheWindowWithoutOpenGL) {
     }
     EXPECT_FALSE(Mapped("libGL")) << "the window's frames went through OpenGL";
     EXPECT_FALSE(Mapped("libLLVM")) << "the window's frames went through Mesa's software rasteriser";
+    window.Shutdown();
+  }
+  ::unsetenv("SDL_RENDER_DRIVER");
+  ::unsetenv("SDL_VIDEODRIVER");
+}
+
+// Presenting without OpenGL returns at once, so the software window must keep to the target
+// frame rate itself: a race drawn at several hundred frames a second only burns the battery.
+TEST(WindowBackend, SoftwareDrawingKeepsToTheTargetFrameRate) {
+  if (::access(XVFB, X_OK) != 0) GTEST_SKIP() << XVFB << " is not installed";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  {
+    eng::AppConfig config;
+    config.windowW = 360;
+    config.windowH = 640;
+    eng::SdlWindowBackend window;
+    ASSERT_TRUE(window.Init(config));
+    eng::Time::SetTargetFrameRate(60);
+    constexpr int FRAMES = 31;
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < FRAMES; ++frame) {
+      window.DrawFrame();
+      window.Present();
+      window.EndFrame();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // 30 frame intervals of 1/60 s; the wait is cut to whole milliseconds, so allow 16 ms
+    // each. A busy machine only makes it slower.
+    EXPECT_GE(seconds, 30 * 0.016) << "frames were not paced";
     window.Shutdown();
   }
   ::unsetenv("SDL_RENDER_DRIVER");

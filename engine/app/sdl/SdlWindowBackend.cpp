@@ -93,7 +93,10 @@ bool SdlWindowBackend::Init(const AppConfig& config) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
-  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // SDL's software renderer claims vsync but, copying to the window without OpenGL, presents
+  // at once; only a GPU renderer's vsync paces the frames, the software one keeps to the
+  // target frame rate itself (EndFrame).
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   float ddpi = 0.0f;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
   if (!InitDrawing(renderer_)) {
