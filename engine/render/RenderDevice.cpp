@@ -225,6 +225,10 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVert
         continue;
       }
     }
+    // Never kept (rasterId 0: particles): tinted before turning. A kept picture's first
+    // frames go the way its kept copy will, so it does not change from frame to frame.
+    if (copies_ && rasterId == 0 && !upright && (q.r & q.g & q.b & q.a) != 255 && TurnTinted(tex, src, dst, q))
+      continue;
     SDL_SetTextureColorMod(tex, q.r, q.g, q.b);
     SDL_SetTextureAlphaMod(tex, q.a);
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, q.degrees, nullptr,
@@ -234,6 +238,31 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVert
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   return true;
+}
+
+bool RenderDevice::TurnTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, const RectQuad& q) {
+  const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+  if (dw <= 0 || dh <= 0 || static_cast<long long>(dw) * dh > CopyCache::MAX_COPY_PIXELS) return false;
+  SDL_Texture* tinted = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
+  if (!tinted) return false;
+  SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, tinted) == 0;
+  if (ok) {
+    const SDL_Rect to{0, 0, dw, dh};
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, q.r, q.g, q.b);
+    SDL_SetTextureAlphaMod(tex, q.a);
+    ok = SDL_RenderCopy(renderer_, tex, &src, &to) == 0;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderTarget(renderer_, frame);
+  if (ok) {
+    SDL_SetTextureBlendMode(tinted, SDL_BLENDMODE_BLEND);
+    ok = SDL_RenderCopyExF(renderer_, tinted, nullptr, &dst, q.degrees, nullptr,
+                           q.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
+  }
+  SDL_DestroyTexture(tinted);
+  return ok;
 }
 
 void RenderDevice::Batch(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, int vertexCount,

@@ -12,6 +12,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawTypes.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -121,6 +123,11 @@ class RenderDevice final {
   /// as queued. Copies wholly outside the clip are skipped; upright scaled ones are copied
   /// from a kept scaled copy (CopyCache).
   bool BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, const int* indices, int indexCount);
+  /// Software output: a tinted turned copy never kept (a particle) is tinted while it is
+  /// scaled to its drawn size, without blending, and then turned and blended untinted,
+  /// which SDL does with its fast blender (it tints and blends the whole turned bounds
+  /// pixel by pixel otherwise). False (nothing drawn) if the tinted copy cannot be made.
+  bool TurnTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, const RectQuad& q);
   /// Software output: a picture of one opaque colour is drawn as plain triangles of that
   /// colour, which SDL fills as rectangles where it can, instead of sampling the picture.
   void UniformTriangles(const Texture& texture, const DrawVertex* v, int vertexCount, const int* indices,

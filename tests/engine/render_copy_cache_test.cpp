@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/render/CopyCache.h"
@@ -142,6 +143,67 @@ TEST_F(CopyCacheTest, TurnedAndMirroredCopiesFromAKeptCopyLookAsBefore) {
     }
     EXPECT_EQ(differ, 0) << "turned " << c.deg << (c.mirror ? " mirrored" : "");
     EXPECT_GT(ink, 200) << c.deg;
+  }
+}
+
+TEST_F(CopyCacheTest, TintedTurnedCopiesDrawnOnceLookAsSdlsOwn) {
+  // A particle: tinted, translucent, turned, its size never kept. It is tinted while scaled
+  // and then turned and blended untinted; only the blend's rounding may differ.
+  Texture* tex = dev().textures().Procedural("test:puff", 20, 20, [](uint32_t* px, int w, int h) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t a = static_cast<uint32_t>((x * 13 + y * 7) % 256);
+        px[y * w + x] = (a << 24) | (static_cast<uint32_t>(x * 12) << 16) | (static_cast<uint32_t>(y * 12) << 8) | 0x80u;
+      }
+  });
+  struct Case {
+    float deg;
+    bool mirror;
+    Color tint;
+  };
+  const Case cases[] = {{35.0f, false, {0.9f, 0.8f, 0.7f, 0.6f}}, {-120.0f, true, {1.0f, 1.0f, 1.0f, 0.3f}}};
+  for (const Case& c : cases) {
+    const float r = c.deg * Mathf::Deg2Rad;
+    const Vec2 e{std::cos(r), std::sin(r)}, f{-std::sin(r), std::cos(r)}, o{90.4f, 150.2f};
+    const float hw = 37.3f, hh = 37.3f;
+    const Vec2 p[4] = {o - e * hw - f * hh, o + e * hw - f * hh, o + e * hw + f * hh, o - e * hw + f * hh};
+    DrawVertex q[4];
+    Upright(q, 0, 0, 1, 1, c.tint);
+    for (int k = 0; k < 4; ++k) {
+      q[k].x = p[k].x, q[k].y = p[k].y;
+      if (c.mirror) q[k].u = 1.0f - q[k].u;
+    }
+    static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+    Begin();
+    dev().Triangles(tex, q, 4, QUAD, 6, false);
+    dev().EndFrame();
+    EXPECT_EQ(dev().stats().keptCopies, 0);
+    std::vector<uint32_t> ours = Frame();
+
+    RectQuad rq;
+    ASSERT_TRUE(AsRect(q, QUAD, rq));
+    Begin();
+    dev().EndFrame();
+    const SDL_Rect src{0, 0, 20, 20};
+    const SDL_FRect at{rq.centre.x - 0.5f * rq.w, rq.centre.y - 0.5f * rq.h, rq.w, rq.h};
+    SDL_SetTextureColorMod(tex->sdl(), rq.r, rq.g, rq.b);
+    SDL_SetTextureAlphaMod(tex->sdl(), rq.a);
+    SDL_RenderCopyExF(dev().sdl(), tex->sdl(), &src, &at, rq.degrees, nullptr,
+                      rq.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_SetTextureColorMod(tex->sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex->sdl(), 255);
+    std::vector<uint32_t> sdl = Frame();
+
+    int far = 0, ink = 0;
+    for (size_t i = 0; i < ours.size(); ++i) {
+      for (int sh = 0; sh < 24; sh += 8) {
+        const int d = std::abs(static_cast<int>((ours[i] >> sh) & 255u) - static_cast<int>((sdl[i] >> sh) & 255u));
+        far += d > 3;
+      }
+      ink += (sdl[i] & 0xFFFFFFu) != 0;
+    }
+    EXPECT_EQ(far, 0) << "turned " << c.deg;
+    EXPECT_GT(ink, 1000) << c.deg;
   }
 }
 
