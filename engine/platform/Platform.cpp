@@ -49,7 +49,8 @@ constexpr RuntimePlatform BuiltFor() {
 // Whether the interface `name` is up, running and not the loopback one.
 bool Usable(int fd, const char* name) {
   ifreq r{};
-  std::strncpy(r.ifr_name, name, IFNAMSIZ - 1);
+  // At most IFNAMSIZ - 1 characters, so the zeroed request keeps its terminating zero.
+  std::memcpy(r.ifr_name, name, ::strnlen(name, IFNAMSIZ - 1));
   if (::ioctl(fd, SIOCGIFFLAGS, &r) != 0) return false;
   const unsigned flags = static_cast<unsigned short>(r.ifr_flags);
   return (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
