@@ -26,6 +26,17 @@ uint32_t GetLength(std::string_view in) {
   return n;
 }
 
+// Reads one CBOR value; damaged bytes give a discarded value. The reader throws for some
+// damage even when asked not to (an array or object claiming more elements than memory
+// could hold), so that is caught here and counts as damage too.
+json ReadCbor(const uint8_t* first, const uint8_t* last) {
+  try {
+    return json::from_cbor(first, last, true, false);
+  } catch (const json::exception&) {
+    return json(json::value_t::discarded);
+  }
+}
+
 bool IsText(const json& j, const char* key) { return j.contains(key) && j[key].is_string(); }
 bool IsCount(const json& j, const char* key) { return j.contains(key) && j[key].is_number_unsigned(); }
 
@@ -72,7 +83,7 @@ bool ExpandedRecipes::Open(const std::string& file, std::string* error) {
   const size_t indexSize = GetLength(std::string_view(*bytes).substr(MAGIC.size()));
   if (indexSize > bytes->size() - indexAt) return fail("cut short inside its index");
   const auto* first = reinterpret_cast<const uint8_t*>(bytes->data()) + indexAt;
-  json index = json::from_cbor(first, first + indexSize, true, false);
+  json index = ReadCbor(first, first + indexSize);
   if (index.is_discarded() || !index.is_object() || !index.contains("expanders") ||
       !index["expanders"].is_object() || !index.contains("entries") || !index["entries"].is_array())
     return fail("its index is damaged");
@@ -127,7 +138,7 @@ std::optional<json> ExpandedRecipes::Take(std::string_view path, std::string_vie
   if (!Holds(path, sourceText, kind, fingerprint)) return std::nullopt;
   const Entry& e = entries_.find(path)->second;
   const auto* first = reinterpret_cast<const uint8_t*>(bytes_.data()) + treesAt_ + e.at;
-  json tree = json::from_cbor(first, first + e.size, true, false);
+  json tree = ReadCbor(first, first + e.size);
   if (tree.is_discarded() || !tree.is_object()) {
     if (error) *error = file_ + ": the stored tree of '" + std::string(path) + "' is damaged";
     return std::nullopt;

@@ -151,6 +151,9 @@ TEST_F(ExpandedRecipesTest, ADamagedStoreIsNamedAndTheRecipeExpanded) {
   badTree[good.size() - json::to_cbor(Stored()).size()] = '\xff';  // the only tree opens with a stray stop code
   std::string farIndex = good;
   farIndex[ExpandedRecipes::MAGIC.size() + 3] = '\x7f';  // an index longer than the file
+  // An index that claims an array of 2^63 - 1 elements: the CBOR reader throws for it.
+  const std::string hugeIndex = good.substr(0, ExpandedRecipes::MAGIC.size()) + std::string("\x09\x00\x00\x00", 4) +
+                                "\x9b\x7f\xff\xff\xff\xff\xff\xff\xff";
   struct Case {
     const char* what;
     std::string bytes;
@@ -161,6 +164,7 @@ TEST_F(ExpandedRecipesTest, ADamagedStoreIsNamedAndTheRecipeExpanded) {
       {"another format", "PK\x03\x04 something else entirely", "not a file of expanded recipes"},
       {"cut inside the index", good.substr(0, indexAt + 5), "cut short inside its index"},
       {"index length past the end", farIndex, "cut short inside its index"},
+      {"an index claiming more than memory holds", hugeIndex, "its index is damaged"},
       {"index not CBOR", good.substr(0, indexAt) + std::string(good.size() - indexAt, '\xff'), "its index is damaged"},
       {"cut inside the trees", good.substr(0, good.size() - 3), "the tree of 'prefabs/rec' lies beyond the end"},
       {"a damaged tree", badTree, "the stored tree of 'prefabs/rec' is damaged"},
