@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,66 +74,61 @@ bool Mapped(const std::string& library) {
   return false;
 }
 
-// Frames drawn by SDL's software renderer are copied to the window as they are. SDL would
-// otherwise hand them to an OpenGL texture, which on a machine without a GPU loads Mesa's
-// software rasteriser, its LLVM and dozens of threads, only to show the same picture.
-TEST(WindowBackend, SoftwareDrawingReachesTheWindowWithoutOpenGL) {
-  if (::access(XVFB, X_OK) != 0) GTEST_SKIP() << XVFB << " is not installed";
-  ASSERT_FALSE(Mapped("libGL")) << "nothing has drawn yet";
-  VirtualDisplay x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  ::setenv("DISPLAY", x.display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ::setenv("SDL_RENDER_DRIVER", "software", 1);
-  {
+// A 360x640 window drawn by SDL's software renderer on an X server of its own. Skipped, saying
+// so, where Xvfb is not installed.
+class SoftwareWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::access(XVFB, X_OK) != 0) GTEST_SKIP() << XVFB << " is not installed";
+    ASSERT_FALSE(Mapped("libGL")) << "nothing has drawn yet";
+    display_ = std::make_unique<VirtualDisplay>();
+    ASSERT_FALSE(display_->display().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", display_->display().c_str(), 1);
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
     eng::AppConfig config;
     config.windowW = 360;
     config.windowH = 640;
-    eng::SdlWindowBackend window;
-    ASSERT_TRUE(window.Init(config));
-    for (int frame = 0; frame < 3; ++frame) {
-      window.DrawFrame();
-      window.Present();
-    }
-    EXPECT_FALSE(Mapped("libGL")) << "the window's frames went through OpenGL";
-    EXPECT_FALSE(Mapped("libLLVM")) << "the window's frames went through Mesa's software rasteriser";
-    window.Shutdown();
+    ASSERT_TRUE(window_.Init(config));
   }
-  ::unsetenv("SDL_RENDER_DRIVER");
-  ::unsetenv("SDL_VIDEODRIVER");
+  void TearDown() override {
+    window_.Shutdown();
+    ::unsetenv("SDL_RENDER_DRIVER");
+    ::unsetenv("SDL_VIDEODRIVER");
+    display_.reset();
+  }
+
+  std::unique_ptr<VirtualDisplay> display_;
+  eng::SdlWindowBackend window_;
+};
+
+// Frames drawn by SDL's software renderer are copied to the window as they are. SDL would
+// otherwise hand them to an OpenGL texture, which on a machine without a GPU loads Mesa's
+// software rasteriser, its LLVM and dozens of threads, only to show the same picture.
+TEST_F(SoftwareWindow, DrawingReachesTheWindowWithoutOpenGL) {
+  for (int frame = 0; frame < 3; ++frame) {
+    window_.DrawFrame();
+    window_.Present();
+  }
+  EXPECT_FALSE(Mapped("libGL")) << "the window's frames went through OpenGL";
+  EXPECT_FALSE(Mapped("libLLVM")) << "the window's frames went through Mesa's software rasteriser";
 }
 
 // Presenting without OpenGL returns at once, so the software window must keep to the target
 // frame rate itself: a race drawn at several hundred frames a second only burns the battery.
-TEST(WindowBackend, SoftwareDrawingKeepsToTheTargetFrameRate) {
-  if (::access(XVFB, X_OK) != 0) GTEST_SKIP() << XVFB << " is not installed";
-  VirtualDisplay x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  ::setenv("DISPLAY", x.display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ::setenv("SDL_RENDER_DRIVER", "software", 1);
-  {
-    eng::AppConfig config;
-    config.windowW = 360;
-    config.windowH = 640;
-    eng::SdlWindowBackend window;
-    ASSERT_TRUE(window.Init(config));
-    eng::Time::SetTargetFrameRate(60);
-    constexpr int FRAMES = 31;
-    const auto start = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < FRAMES; ++frame) {
-      window.DrawFrame();
-      window.Present();
-      window.EndFrame();
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // 30 frame intervals of 1/60 s; the wait is cut to whole milliseconds, so allow 16 ms
-    // each. A busy machine only makes it slower.
-    EXPECT_GE(seconds, 30 * 0.016) << "frames were not paced";
-    window.Shutdown();
+TEST_F(SoftwareWindow, DrawingKeepsToTheTargetFrameRate) {
+  eng::Time::SetTargetFrameRate(60);
+  constexpr int FRAMES = 31;
+  const auto start = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < FRAMES; ++frame) {
+    window_.DrawFrame();
+    window_.Present();
+    window_.EndFrame();
   }
-  ::unsetenv("SDL_RENDER_DRIVER");
-  ::unsetenv("SDL_VIDEODRIVER");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // 30 frame intervals of 1/60 s; the wait is cut to whole milliseconds, so allow 16 ms
+  // each. A busy machine only makes it slower.
+  EXPECT_GE(seconds, 30 * 0.016) << "frames were not paced";
 }
 
 }  // namespace
