@@ -1,10 +1,12 @@
 // Peak resident memory of the real program in a window at 720x1280, racing on the built-in
 // driver for 1200 frames (20 s of play): an ENDLESS race, and LEVEL race 29, the longest
 // track. Needs a display (run it under xvfb-run); the figure is the report's rss_peak_kb,
-// the kernel's high-water mark of the process. The window draws with SDL's software renderer
-// (second argument 1), or with whatever renderer SDL picks (0; under Xvfb that is OpenGL on
-// Mesa's llvmpipe, whose own buffers and threads weigh more than the game). The headless
-// figure of the same race, every frame drawn, is shown beside it.
+// the kernel's high-water mark of the process. The window draws with the renderer the game
+// picks (second argument 0: OpenGL and the like where the machine has a GPU, SDL's software
+// renderer where it has none), with SDL's software renderer (1) or with OpenGL (2; without a
+// GPU that is Mesa's llvmpipe, whose own buffers and threads weigh more than the game). The
+// renderer used is the report's "renderer"; the headless figure of the same race, every frame
+// drawn, is shown beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +21,11 @@
 
 namespace {
 
-// Arguments: -1 for ENDLESS, else the 0-based LEVEL index; 1 for SDL's software renderer.
+// Arguments: -1 for ENDLESS, else the 0-based LEVEL index; the renderer: 0 the game's
+// choice, 1 SDL's software renderer, 2 OpenGL.
 void BM_PeakRss(benchmark::State& state) {
-  if (state.range(1) != 0) ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  if (state.range(1) == 1) ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  else if (state.range(1) == 2) ::setenv("SDL_RENDER_DRIVER", "opengl", 1);
   else ::unsetenv("SDL_RENDER_DRIVER");
   namespace fs = std::filesystem;
   if (!std::getenv("DISPLAY")) {
@@ -50,13 +54,23 @@ void BM_PeakRss(benchmark::State& state) {
       break;
     }
     windowMb = std::max(windowMb, w.report["rss_peak_kb"].get<double>() / 1024.0);
+    if (w.report.contains("renderer") && w.report["renderer"].is_string())
+      state.SetLabel("renderer " + w.report["renderer"].get<std::string>());
     headlessMb = std::max(headlessMb, h.report["rss_peak_kb"].get<double>() / 1024.0);
   }
   state.counters["rss_peak_mb_window"] = windowMb;
   state.counters["rss_peak_mb_headless"] = headlessMb;
   fs::remove_all(dir);
 }
-BENCHMARK(BM_PeakRss)->Args({-1, 1})->Args({28, 1})->Args({-1, 0})->Args({28, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakRss)
+    ->Args({-1, 0})
+    ->Args({28, 0})
+    ->Args({-1, 1})
+    ->Args({28, 1})
+    ->Args({-1, 2})
+    ->Args({28, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

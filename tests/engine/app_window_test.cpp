@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/app/AppConfig.h"
+#include "engine/app/sdl/RendererChoice.h"
 #include "engine/app/sdl/SdlWindowBackend.h"
 #include "engine/time/Time.h"
 
@@ -74,9 +75,8 @@ bool Mapped(const std::string& library) {
   return false;
 }
 
-// A 360x640 window drawn by SDL's software renderer on an X server of its own. Skipped, saying
-// so, where Xvfb is not installed.
-class SoftwareWindow : public ::testing::Test {
+// A 360x640 window on an X server of its own. Skipped, saying so, where Xvfb is not installed.
+class XWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (::access(XVFB, X_OK) != 0) GTEST_SKIP() << XVFB << " is not installed";
@@ -85,11 +85,21 @@ class SoftwareWindow : public ::testing::Test {
     ASSERT_FALSE(display_->display().empty()) << "Xvfb did not start";
     ::setenv("DISPLAY", display_->display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+  // Opens the window with SDL_RENDER_DRIVER set to `renderDriver` (unset when null).
+  void Open(const char* renderDriver) {
+    if (renderDriver) ::setenv("SDL_RENDER_DRIVER", renderDriver, 1);
+    else ::unsetenv("SDL_RENDER_DRIVER");
     eng::AppConfig config;
     config.windowW = 360;
     config.windowH = 640;
     ASSERT_TRUE(window_.Init(config));
+  }
+  void DrawFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      window_.DrawFrame();
+      window_.Present();
+    }
   }
   void TearDown() override {
     window_.Shutdown();
@@ -102,14 +112,20 @@ class SoftwareWindow : public ::testing::Test {
   eng::SdlWindowBackend window_;
 };
 
+// The window drawn by SDL's software renderer, as SDL_RENDER_DRIVER=software asks.
+class SoftwareWindow : public XWindow {
+ protected:
+  void SetUp() override {
+    XWindow::SetUp();
+    if (!IsSkipped() && !HasFatalFailure()) Open("software");
+  }
+};
+
 // Frames drawn by SDL's software renderer are copied to the window as they are. SDL would
 // otherwise hand them to an OpenGL texture, which on a machine without a GPU loads Mesa's
 // software rasteriser, its LLVM and dozens of threads, only to show the same picture.
 TEST_F(SoftwareWindow, DrawingReachesTheWindowWithoutOpenGL) {
-  for (int frame = 0; frame < 3; ++frame) {
-    window_.DrawFrame();
-    window_.Present();
-  }
+  DrawFrames(3);
   EXPECT_FALSE(Mapped("libGL")) << "the window's frames went through OpenGL";
   EXPECT_FALSE(Mapped("libLLVM")) << "the window's frames went through Mesa's software rasteriser";
 }
@@ -129,6 +145,15 @@ TEST_F(SoftwareWindow, DrawingKeepsToTheTargetFrameRate) {
   // 30 frame intervals of 1/60 s; the wait is cut to whole milliseconds, so allow 16 ms
   // each. A busy machine only makes it slower.
   EXPECT_GE(seconds, 30 * 0.016) << "frames were not paced";
+}
+
+// Without a GPU, OpenGL could only be Mesa's software rasteriser: slower than SDL's own and
+// some 85 MB heavier. Unless someone names a renderer, such a machine draws in software.
+TEST_F(XWindow, WithoutAGpuDeviceTheWindowDrawsWithoutOpenGL) {
+  if (eng::HasGpuDevice()) GTEST_SKIP() << "this machine has a GPU device";
+  Open(nullptr);
+  DrawFrames(3);
+  EXPECT_FALSE(Mapped("libGL")) << "the window chose OpenGL on a machine without a GPU";
 }
 
 }  // namespace

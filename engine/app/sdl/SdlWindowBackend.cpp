@@ -3,12 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "engine/app/Application.h"
+#include "engine/app/RunReport.h"
+#include "engine/app/sdl/RendererChoice.h"
 #include "engine/app/sdl/SdlInput.h"
 #include "engine/app/sdl/WindowManagerCheck.h"
 #include "engine/input/Input.h"
@@ -27,16 +28,6 @@ bool SdlWindowBackend::ShowsAWindow(const char* driver) {
   if (d != "offscreen" && d != "dummy" && d != "evdev") return true;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   return asked && std::string_view(asked).find(d) != std::string_view::npos;
-}
-
-bool SdlWindowBackend::DrawsInSoftware(const char* renderDriver) {
-  if (!renderDriver) return false;
-  std::string_view d(renderDriver);
-  constexpr std::string_view software = "software";
-  if (d.size() != software.size()) return false;
-  for (size_t i = 0; i < d.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(d[i])) != software[i]) return false;
-  return true;
 }
 
 bool SdlWindowBackend::Init(const AppConfig& config) {
@@ -79,10 +70,14 @@ bool SdlWindowBackend::Init(const AppConfig& config) {
   // A frame drawn in software is copied to the window as it is. Left to itself, SDL would
   // hand that copy to an OpenGL texture, which on a machine without a GPU loads Mesa's
   // software rasteriser (over 60 MB and dozens of threads) only to show the same picture.
-  if (DrawsInSoftware(SDL_GetHint(SDL_HINT_RENDER_DRIVER))) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (ChooseWindowRenderer(asked, HasGpuDevice()) == WindowRenderer::Gpu) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) std::fprintf(stderr, "window: no GPU renderer (%s); drawing in software\n", SDL_GetError());
+  } else if (!NamesSoftwareRenderer(asked)) {
+    std::fprintf(stderr, "window: no GPU device found, drawing in software (SDL_RENDER_DRIVER=opengl draws with OpenGL)\n");
+  }
   if (!renderer_) {
-    std::fprintf(stderr, "window: no GPU renderer (%s); drawing in software\n", SDL_GetError());
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -93,6 +88,7 @@ bool SdlWindowBackend::Init(const AppConfig& config) {
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
+  RunReport::Set("renderer", std::string(info.name ? info.name : "unknown"));
   // SDL's software renderer claims vsync but, copying to the window without OpenGL, presents
   // at once; only a GPU renderer's vsync paces the frames, the software one keeps to the
   // target frame rate itself (EndFrame).

@@ -1,8 +1,9 @@
 #pragma once
-// The desktop window: resizable, portrait 540x960 by default, drawn by the GPU renderer
-// with vsync and high DPI. The design's portrait framing stays centred and the background
-// colour fills the rest. F11 toggles fullscreen; losing the window's focus pauses the
-// application. Mouse, touch, keys and game controllers go to the engine's input.
+// The desktop window: resizable, portrait 540x960 by default, drawn by a GPU renderer with
+// vsync and high DPI (by SDL's software renderer where the machine has no GPU: RendererChoice).
+// The design's portrait framing stays centred and the background colour fills the rest. F11
+// toggles fullscreen; losing the window's focus pauses the application. Mouse, touch, keys and
+// game controllers go to the engine's input.
 
 #include <vector>
 
@@ -32,10 +33,6 @@ class SdlWindowBackend final : public SdlRenderBackend {
   /// Whether SDL's video driver shows a window to a player: false for the drivers that draw
   /// nowhere ("offscreen", "dummy") unless SDL_VIDEODRIVER asked for that very driver.
   static bool ShowsAWindow(const char* driver);
-  /// Whether SDL's render driver setting (SDL_RENDER_DRIVER) names its software renderer,
-  /// whose frames then reach the window without going through OpenGL.
-  static bool DrawsInSoftware(const char* renderDriver);
-
   /// A window position (SDL points) in screen pixels of the game's view (y down).
   Vec2 WindowToScreen(float x, float y) const;
 
