@@ -114,6 +114,10 @@ TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewProfile) {
       SaveForever(fds[1]);
     }
     close(fds[1]);
+    // Wait for the child's first finished save, so a loaded machine that is slow to run the
+    // child still sees every kill land in a save loop that is under way.
+    int32_t first = 0;
+    ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first)) << "the child never saved";
     usleep(static_cast<useconds_t>(rng() % windowUs));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
@@ -122,7 +126,7 @@ TEST_F(KillTest, EveryKillLeavesTheOldOrTheNewProfile) {
     // A temporary file of the child's shows the kill landed inside a save, before its rename.
     midSave += eng::Files::Exists(eng::Files::AtomicTempName(eng::Prefs::FilePath(), child));
     fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    const int32_t acknowledged = Drain(fds[0], onDisk);
+    const int32_t acknowledged = Drain(fds[0], first);
     close(fds[0]);
 
     eng::Prefs::Reload();
