@@ -16,7 +16,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/ScreenCapture.h"
-#include "game/bridge/HostPlugin.h"
 #include "game/bridge/Leaderboards.h"
 #include "game/bridge/PellixNativeInstance.h"
 #include "game/persistence/GameUser.h"
@@ -29,52 +28,24 @@
 #include "game/ui/menu/MenuRules.h"
 #include "game/ui/menu/ShareFiles.h"
 #include "tests/support/SceneReset.h"
-#include "tests/support/TempDataDir.h"
+#include "tests/support/ProfileDir.h"
+#include "tests/support/RecordingHost.h"
 
 namespace {
 
 using eng::Platform;
 using eng::RuntimePlatform;
 
-// A plugin that notes every command and answers the share link.
-class RecordingHost final : public HostPlugin {
- public:
-  struct Call {
-    bool ads;
-    int type;
-    std::string msg;
-  };
-  std::vector<Call> calls;
-  bool present() const override { return true; }
-  std::string _invokeAds(int type, const std::string& msg) override {
-    calls.push_back({true, type, msg});
-    return {};
-  }
-  std::string _invokeNative(int type, const std::string& msg) override {
-    calls.push_back({false, type, msg});
-    return type == 118 ? "https://zorvan.example/get" : "";
-  }
-  std::vector<Call> Native(int type) const {
-    std::vector<Call> out;
-    for (const Call& c : calls)
-      if (!c.ads && c.type == type) out.push_back(c);
-    return out;
-  }
-};
-
 class MenuRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(tmp_.path().empty());
-    dir_ = tmp_.str();
-    eng::Paths::SetDataDir(dir_);
-    eng::Prefs::Reload();
-    Storage::Init();
+    ASSERT_TRUE(profile_.ok());
+    dir_ = profile_.str();
     GameUser::SetInstance(GameUser{});
     GameUser::Instance().keepCars = {"AE86"};
-    auto h = std::make_unique<RecordingHost>();
-    host = h.get();
-    HostPlugin::Install(std::move(h));
+    host = &RecordingHost::Install();
+    // The share link the platform answers with.
+    host->nativeAnswer = [](int type, const std::string&) { return type == 118 ? "https://zorvan.example/get" : ""; };
     InitScript::isLoginGameCenter = false;
   }
   void TearDown() override {
@@ -88,12 +59,10 @@ class MenuRulesTest : public ::testing::Test {
     ShareFiles::keptDirectory.clear();
     Localization::getInstance().langData.clear();
     Localization::getInstance().langs.clear();
-    eng::Paths::SetDataDir("");
-    eng::Prefs::Reload();
   }
   static nlohmann::json Stored() { return nlohmann::json::parse(Storage::ReadConfig(Storage::TypeInfos, "null")); }
   std::string dir_;
-  TempDataDir tmp_{"menu"};  // removed with the fixture
+  ProfileDir profile_{"menu"};
   RecordingHost* host = nullptr;
 };
 

@@ -21,7 +21,7 @@
 #include "game/persistence/GameUser.h"
 #include "game/persistence/Storage.h"
 #include "game/track/Levels.h"
-#include "tests/support/TempDataDir.h"
+#include "tests/support/ProfileDir.h"
 
 namespace {
 
@@ -64,21 +64,16 @@ void Fill(GameUser& u, int32_t n) {
 class KillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(tmp_.path().empty());
-    dir_ = tmp_.str();
-    eng::Paths::SetDataDir(dir_);
-    eng::Prefs::Reload();
-    Storage::Init();
+    ASSERT_TRUE(profile_.ok());
+    dir_ = profile_.str();
     Levels::instance().levelInfos.assign(5, LevelInfo{});
   }
   void TearDown() override {
     Levels::instance().levelInfos.clear();
     GameUser::SetInstance(GameUser{});
-    eng::Paths::SetDataDir("");
-    eng::Prefs::Reload();
   }
   std::string dir_;
-  TempDataDir tmp_{"kill"};  // removed with the fixture
+  ProfileDir profile_{"kill"};
 };
 
 // The newest number in the pipe (or `last` when nothing new came).

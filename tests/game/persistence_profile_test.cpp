@@ -18,7 +18,7 @@
 #include "game/race/InitScript.h"
 #include "game/utils/utils.h"
 #include "game/track/Levels.h"
-#include "tests/support/TempDataDir.h"
+#include "tests/support/ProfileDir.h"
 
 namespace {
 
@@ -27,19 +27,13 @@ using eng::Prefs;
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(tmp_.path().empty());
-    dir_ = tmp_.str();
-    eng::Paths::SetDataDir(dir_);
-    Prefs::Reload();
-    Storage::Init();
+    ASSERT_TRUE(profile_.ok());
     GameUser::SetInstance(GameUser{});
     SetLevelCount(30);
   }
   void TearDown() override {
     GameUser::SetInstance(GameUser{});
     Levels::instance().levelInfos.clear();
-    eng::Paths::SetDataDir("");
-    Prefs::Reload();
   }
   static void SetLevelCount(size_t n) {
     Levels::instance().levelInfos.assign(n, LevelInfo{});
@@ -52,8 +46,7 @@ class ProfileTest : public ::testing::Test {
   static nlohmann::json StoredProfile() {
     return nlohmann::json::parse(Storage::ReadConfig(Storage::TypeInfos, "null"));
   }
-  std::string dir_;
-  TempDataDir tmp_{"profile"};  // removed with the fixture
+  ProfileDir profile_{"profile"};
 };
 
 TEST_F(ProfileTest, FreshInstallGivesANewProfileAndWritesNothing) {

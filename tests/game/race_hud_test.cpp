@@ -20,7 +20,6 @@
 #include "engine/time/Time.h"
 #include "game/audio/AudioSystem.h"
 #include "game/audio/sfxCtrl.h"
-#include "game/bridge/HostPlugin.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
 #include "game/track/Res.h"
@@ -32,6 +31,7 @@
 #include "game/ui/race/PausePanel.h"
 #include "game/vehicles/AE86Widget.h"
 #include "tests/support/RaceHarness.h"
+#include "tests/support/RecordingHost.h"
 
 namespace {
 
@@ -59,23 +59,6 @@ void PressBack(RaceHarness& h) {
   eng::Input::InjectKey(eng::Key::Escape, false);
   h.Frames(1);
 }
-
-// A plugin that notes the analytics commands.
-class NotingHost final : public HostPlugin {
- public:
-  std::vector<std::pair<int, std::string>> ads;
-  bool present() const override { return true; }
-  std::string _invokeAds(int type, const std::string& msg) override {
-    ads.emplace_back(type, msg);
-    return {};
-  }
-  std::string _invokeNative(int, const std::string&) override { return {}; }
-  int Count(int type, const std::string& msg) const {
-    int n = 0;
-    for (const auto& a : ads) n += a.first == type && a.second == msg;
-    return n;
-  }
-};
 
 PausePanel* PauseUp() { return UIManager::selfInstance->pausePanel; }
 
@@ -266,9 +249,7 @@ TEST(RaceHud, ARevivedLevelRaceReportsItsStartAgainAndAnEndlessOneKeepsItsScore)
     RaceHarness h(g, Seed5());
     ASSERT_TRUE(h.ok());
     GameUser::Instance().guideStep = 2;
-    auto host = std::make_unique<NotingHost>();
-    NotingHost* noted = host.get();
-    HostPlugin::Install(std::move(host));
+    RecordingHost& noted = RecordingHost::Install();
     GameDrift* race = h.race();
     GamePanel* hud = Hud();
     ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE));
@@ -279,7 +260,7 @@ TEST(RaceHud, ARevivedLevelRaceReportsItsStartAgainAndAnEndlessOneKeepsItsScore)
     hud->OnRevive();
     ASSERT_TRUE(h.Until([&] { return race->status == GameDrift::RUN && !hud->isEnd; }, MINUTE)) << mode;
     const bool level = std::string(mode) == "level";
-    EXPECT_EQ(noted->Count(110, "level" + std::to_string(GameUser::Instance().curLevel)), level ? 1 : 0) << mode;
+    EXPECT_EQ(noted.Count(true, 110, "level" + std::to_string(GameUser::Instance().curLevel)), level ? 1 : 0) << mode;
     EXPECT_GE(hud->nowScore, score) << "a revive goes on counting";
     HostPlugin::Install(nullptr);
   }

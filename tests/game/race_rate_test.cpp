@@ -12,45 +12,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/GameOptions.h"
-#include "game/bridge/HostPlugin.h"
 #include "game/ui/framework/UIManager.h"
 #include "game/ui/race/RatePanel.h"
 #include "tests/support/RaceHarness.h"
+#include "tests/support/RecordingHost.h"
 
 namespace {
-
-class NotingHost final : public HostPlugin {
- public:
-  struct Call {
-    bool ads;
-    int type;
-    std::string msg;
-  };
-  std::vector<Call> calls;
-  bool present() const override { return true; }
-  std::string _invokeAds(int type, const std::string& msg) override {
-    calls.push_back({true, type, msg});
-    return {};
-  }
-  std::string _invokeNative(int type, const std::string& msg) override {
-    calls.push_back({false, type, msg});
-    return {};
-  }
-  int Count(bool ads, int type, const std::string& msg = "*") const {
-    int n = 0;
-    for (const Call& c : calls) n += c.ads == ads && c.type == type && (msg == "*" || c.msg == msg);
-    return n;
-  }
-};
 
 class RatePrompt : public ::testing::Test {
  protected:
   void SetUp() override {
     harness_ = std::make_unique<RaceHarness>(GameOptions{});
     ASSERT_TRUE(harness_->ok());
-    auto host = std::make_unique<NotingHost>();
-    host_ = host.get();
-    HostPlugin::Install(std::move(host));
+    host_ = &RecordingHost::Install();
     rate_ = UIManager::selfInstance->ratePanel;
     ASSERT_NE(rate_, nullptr);
     ASSERT_EQ(rate_->starList.size(), 5u);
@@ -83,7 +57,7 @@ class RatePrompt : public ::testing::Test {
   bool Up() const { return rate_->gameObject()->activeInHierarchy(); }
 
   std::unique_ptr<RaceHarness> harness_;
-  NotingHost* host_ = nullptr;
+  RecordingHost* host_ = nullptr;
   RatePanel* rate_ = nullptr;
 };
 

@@ -16,7 +16,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
-#include "game/bridge/HostPlugin.h"
 #include "game/bridge/PellixAdsInstance.h"
 #include "game/persistence/GameUser.h"
 #include "game/persistence/Storage.h"
@@ -24,43 +23,19 @@
 #include "game/track/Levels.h"
 #include "game/ui/race/RaceResult.h"
 #include "tests/support/SceneReset.h"
-#include "tests/support/TempDataDir.h"
+#include "tests/support/ProfileDir.h"
+#include "tests/support/RecordingHost.h"
 
 namespace {
-
-// A plugin that notes every command.
-class NotingHost final : public HostPlugin {
- public:
-  struct Call {
-    bool ads;
-    int type;
-    std::string msg;
-  };
-  std::vector<Call>* calls;
-  explicit NotingHost(std::vector<Call>* c) : calls(c) {}
-  bool present() const override { return true; }
-  std::string _invokeAds(int type, const std::string& msg) override {
-    calls->push_back({true, type, msg});
-    return {};
-  }
-  std::string _invokeNative(int type, const std::string& msg) override {
-    calls->push_back({false, type, msg});
-    return {};
-  }
-};
 
 class RaceResultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(tmp_.path().empty());
-    dir_ = tmp_.str();
-    eng::Paths::SetDataDir(dir_);
-    eng::Prefs::Reload();
-    Storage::Init();
+    ASSERT_TRUE(profile_.ok());
     SetLevelCount(30);
     GameUser::SetInstance(GameUser{});
     GameUser::Instance().CheckCompatible(30);
-    HostPlugin::Install(std::make_unique<NotingHost>(&calls_));
+    host_ = &RecordingHost::Install();
     InitScript::isLoginGameCenter = false;
     // 2026-03-05 14:07 local time: records say 02:07, the 12-hour clock.
     eng::Clock::SetFixed(1772719620.0, 0);
@@ -72,8 +47,6 @@ class RaceResultTest : public ::testing::Test {
     InitScript::isLoginGameCenter = false;
     GameUser::SetInstance(GameUser{});
     Levels::instance().levelInfos.clear();
-    eng::Paths::SetDataDir("");
-    eng::Prefs::Reload();
   }
   static void SetLevelCount(size_t n) {
     Levels::instance().levelInfos.assign(n, LevelInfo{});
@@ -83,9 +56,8 @@ class RaceResultTest : public ::testing::Test {
   static nlohmann::json Stored() {
     return nlohmann::json::parse(Storage::ReadConfig(Storage::TypeInfos, "null"));
   }
-  std::vector<NotingHost::Call> calls_;
-  std::string dir_;
-  TempDataDir tmp_{"result"};  // removed with the fixture
+  ProfileDir profile_{"result"};
+  RecordingHost* host_ = nullptr;
 };
 
 TEST(RaceGold, LevelAndEndlessRewards) {
@@ -128,10 +100,10 @@ TEST_F(RaceResultTest, LevelFinishKeepsTheBestPlaceTheLatestDateAndOpensTheNextL
   EXPECT_EQ(s["curLevel"], 5);
   EXPECT_EQ(s["levelRecordsList"][4]["levelRank"], 2);
   // Not signed in: only the level-complete event.
-  ASSERT_EQ(calls_.size(), 1u);
-  EXPECT_TRUE(calls_[0].ads);
-  EXPECT_EQ(calls_[0].type, 112);
-  EXPECT_EQ(calls_[0].msg, "level4");
+  ASSERT_EQ(host_->calls.size(), 1u);
+  EXPECT_TRUE(host_->calls[0].ads);
+  EXPECT_EQ(host_->calls[0].type, 112);
+  EXPECT_EQ(host_->calls[0].msg, "level4");
 
   // Again on level 4: a worse place keeps the best; the date moves on.
   eng::Clock::SetFixed(1772719620.0 + 3600.0, 0);
@@ -143,13 +115,13 @@ TEST_F(RaceResultTest, LevelFinishKeepsTheBestPlaceTheLatestDateAndOpensTheNextL
   InitScript::isLoginGameCenter = true;
   u.levelRecordsList[0].levelRank = 0;
   u.curLevel = 4;
-  calls_.clear();
+  host_->calls.clear();
   RaceResult::RecordLevelFinish(0);
   EXPECT_EQ(u.levelRecordsList[4].levelRank, 0);
-  ASSERT_EQ(calls_.size(), 2u);
-  EXPECT_FALSE(calls_[0].ads);
-  EXPECT_EQ(calls_[0].type, 102);
-  EXPECT_EQ(calls_[0].msg, R"({"category":"zorvan_level_leaderboard","score":6})");
+  ASSERT_EQ(host_->calls.size(), 2u);
+  EXPECT_FALSE(host_->calls[0].ads);
+  EXPECT_EQ(host_->calls[0].type, 102);
+  EXPECT_EQ(host_->calls[0].msg, R"({"category":"zorvan_level_leaderboard","score":6})");
 }
 
 TEST_F(RaceResultTest, LastLevelSwitchesToEndlessAndPlayAgainComesBack) {
@@ -190,21 +162,21 @@ TEST_F(RaceResultTest, EndlessRecordsAndScoreReports) {
   EXPECT_EQ(u.bestRecord, 0);
   EXPECT_EQ(u.lastRecord, 0);
   EXPECT_EQ(Stored()["bestRecord"], 0);
-  ASSERT_EQ(calls_.size(), 2u);
-  EXPECT_EQ(calls_[0].msg, R"({"category":"zorvan_endless_leaderboard","score":0})");
-  EXPECT_EQ(calls_[1].type, 114);
-  EXPECT_EQ(calls_[1].msg, R"({"event":"endless_score_once","num":0})");
+  ASSERT_EQ(host_->calls.size(), 2u);
+  EXPECT_EQ(host_->calls[0].msg, R"({"category":"zorvan_endless_leaderboard","score":0})");
+  EXPECT_EQ(host_->calls[1].type, 114);
+  EXPECT_EQ(host_->calls[1].msg, R"({"event":"endless_score_once","num":0})");
 
   EXPECT_TRUE(RaceResult::RecordEndlessEnd(42, true));
   // Equal to the best is not a record; a revived run's second end reports "seconds".
-  calls_.clear();
+  host_->calls.clear();
   EXPECT_FALSE(RaceResult::RecordEndlessEnd(42, false));
-  EXPECT_EQ(calls_.back().msg, R"({"event":"endless_score_seconds","num":42})");
+  EXPECT_EQ(host_->calls.back().msg, R"({"event":"endless_score_seconds","num":42})");
   EXPECT_FALSE(RaceResult::RecordEndlessEnd(7, true));
   EXPECT_EQ(u.bestRecord, 42);
   EXPECT_EQ(u.lastRecord, 7);
   EXPECT_EQ(Stored()["lastRecord"], 7);
-  EXPECT_EQ(calls_.back().msg, R"({"event":"endless_score_once","num":7})");
+  EXPECT_EQ(host_->calls.back().msg, R"({"event":"endless_score_once","num":7})");
 }
 
 TEST_F(RaceResultTest, HistoryKeepsTheNewest999) {
