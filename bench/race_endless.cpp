@@ -42,6 +42,9 @@
 #include "game/GameApp.h"
 #include "game/persistence/GameUser.h"
 #include "game/race/GameDrift.h"
+#include "game/track/Segments.h"
+#include "game/ui/framework/UIManager.h"
+#include "game/ui/race/GamePanel.h"
 #include "game/vehicles/AE86Widget.h"
 
 namespace {
@@ -106,6 +109,7 @@ class WarmRace final {
   bool KeepSixRacing() {
     if (race_->status == GameDrift::RUN && !race_->runEnded && CountCars(*race_).inWorld == 6) return false;
     ++restarts_;
+    ShowResult();
     SixCars();
     return true;
   }
@@ -151,6 +155,10 @@ class WarmRace final {
     eng::StepEngineFrame(STEP);
     race_ = GameDrift::main;
     if (!race_) return false;
+    // The segment copies a player's game makes one a frame while no race runs (menus,
+    // countdowns) are all made now: otherwise a measured frame in which a race ends would
+    // make one, and that is not the race step.
+    Segments::CacheAll();
     // Past the tutorial so the line-up is drawn.
     GameUser::Instance().guideStep = 2;
     if (!SixCars()) return false;
@@ -164,6 +172,15 @@ class WarmRace final {
       eng::StepEngineFrame(STEP);
     }
     return true;
+  }
+
+  // A run that ended shows its result screen a moment later (2.5 s after a crash). A player
+  // sees it before the next race, so it is shown here too, untimed, and not in the middle
+  // of the next race's measured frames.
+  static void ShowResult() {
+    UIManager* ui = UIManager::selfInstance;
+    GamePanel* panel = ui ? ui->gamePanel : nullptr;
+    for (int i = 0; panel && panel->isEnd && i < 1000; ++i) eng::StepEngineFrame(STEP);
   }
 
   // Prepares ENDLESS races until one has six cars (the line-up is drawn from the seed).
