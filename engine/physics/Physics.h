@@ -16,6 +16,10 @@
 //   - Each event goes to every component of the receiving collider's object, first on one
 //     side, then on the other. A side whose collider or object is no longer active by then
 //     is skipped.
+//   - Pairs are told in the order they began touching. Pairs that began in the same step
+//     are told in the order their colliders joined the world: by the one that joined
+//     first, then by the other. So the order never depends on where shapes lie or on how
+//     the physics library happens to find them.
 //   - Deactivating an object, or disabling or destroying a collider, ends its contacts at
 //     once: the colliders it was touching get OnTriggerExit2D right there, during the
 //     deactivation. The leaving object itself gets no Exit when it is inactive (its

@@ -196,9 +196,16 @@ void PhysicsWorld::Step(float dt) {
     return;
   }
   ++step_;
+  const size_t settled = pairs_.size();  // pairs begin only during MoveBodies
   BuildQueued();
   SyncColliders();
   MoveBodies();
+  // Pairs that began in this step are told in the order their colliders joined the world,
+  // not in the order Box2D found them: that follows the layout of its tree, which any shape
+  // added or moved anywhere changes, and the game's handlers (and the random draws some of
+  // them make) would then run in another order.
+  std::sort(pairs_.begin() + static_cast<std::ptrdiff_t>(settled), pairs_.end(),
+            [](const Pair& x, const Pair& y) { return x.key < y.key; });
   Dispatch();
 }
 

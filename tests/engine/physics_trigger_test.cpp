@@ -113,6 +113,43 @@ TEST_F(PhysicsTriggerTest, EnterOnceAndExitOnLastAcrossPolylineSegments) {
   EXPECT_EQ(Physics::contactCount(), 0u);
 }
 
+TEST_F(PhysicsTriggerTest, PairsBegunTogetherAreToldInTheOrderTheirCollidersJoined) {
+  // Boxes joined in one order and laid out in another, the car joining among them; one
+  // teleport puts the car on all of them at once.
+  const float xs[] = {3.0f, -5.0f, 1.0f, -1.0f, 5.0f, -3.0f};
+  GameObject* car = nullptr;
+  for (int i = 0; i < 6; ++i) {
+    StaticBox("b" + std::to_string(i), {xs[i], 10.0f}, {1.0f, 1.0f});
+    if (i == 2) {
+      car = Obj("car", {0, 0});
+      car->AddComponent<Rigidbody2D>();
+      car->AddComponent<BoxCollider2D>()->SetSize({14.0f, 1.0f});
+    }
+  }
+  auto carSide = [&](const std::string& what) {
+    Log out;
+    for (const std::string& e : log)
+      if (e.rfind("car:" + what + ":", 0) == 0) out.push_back(e.substr(e.rfind(':') + 1));
+    log.clear();
+    return out;
+  };
+  Step();
+  EXPECT_TRUE(carSide("enter").empty());
+  auto* rb = car->GetComponent<Rigidbody2D>();
+  rb->Teleport({0, 10});
+  Step();
+  EXPECT_EQ(carSide("enter"), (Log{"b0", "b1", "b2", "b3", "b4", "b5"}));
+
+  // Moved so that it keeps only b1 (at x -5), then back: the exits, and the pairs begun
+  // again, go in the same order.
+  rb->Teleport({-11, 10});
+  Step();
+  EXPECT_EQ(carSide("exit"), (Log{"b0", "b2", "b3", "b4", "b5"}));
+  rb->Teleport({0, 10});
+  Step();
+  EXPECT_EQ(carSide("enter"), (Log{"b0", "b2", "b3", "b4", "b5"}));
+}
+
 TEST_F(PhysicsTriggerTest, StayEveryStepButNotInTheStepOfTheEnter) {
   StaticBox("box", {0, 0}, {2, 2});
   Car("car", {0, 0.5f});
