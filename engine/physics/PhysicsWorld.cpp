@@ -48,6 +48,7 @@ void PhysicsWorld::Reset() {
   freeBodies_.clear();
   queuedBodies_.clear();
   pairs_.clear();
+  probes_.clear();
   links_.clear();
   // Room for the watch chains of a long race's road, live and dead until compacted, so
   // laying road does not grow the list mid-race.
@@ -172,6 +173,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
   // the next step, fixed in the world or on an outer body.
   for (int cs : b.colliders) {
     ColliderRec& r = colliders_[static_cast<size_t>(cs)];
+    if (r.probe) DropProbe(cs);
     r.fixture = nullptr;
     r.b2 = nullptr;
     r.body = -1;

@@ -46,20 +46,22 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   if (a < 0 || b < 0 || !colliders_[static_cast<size_t>(a)].c ||
       !colliders_[static_cast<size_t>(b)].c)
     return;
+  Pair& p = PairOf(a, b);
+  ++p.count;
+  p.touched = true;
+}
+
+PhysicsWorld::Pair& PhysicsWorld::PairOf(int a, int b) {
   // The side registered first is told first, whatever order Box2D names the fixtures in.
   if (colliders_[static_cast<size_t>(a)].id > colliders_[static_cast<size_t>(b)].id)
     std::swap(a, b);
-  Pair* p = FindPair(a, b);
-  if (!p) {
-    uint64_t key =
-        PairKey(colliders_[static_cast<size_t>(a)].id, colliders_[static_cast<size_t>(b)].id);
-    pairs_.push_back(Pair{a, b, key});
-    ++colliders_[static_cast<size_t>(a)].pairs;
-    ++colliders_[static_cast<size_t>(b)].pairs;
-    p = &pairs_.back();
-  }
-  ++p->count;
-  p->touched = true;
+  if (Pair* p = FindPair(a, b)) return *p;
+  uint64_t key =
+      PairKey(colliders_[static_cast<size_t>(a)].id, colliders_[static_cast<size_t>(b)].id);
+  pairs_.push_back(Pair{a, b, key});
+  ++colliders_[static_cast<size_t>(a)].pairs;
+  ++colliders_[static_cast<size_t>(b)].pairs;
+  return pairs_.back();
 }
 
 void PhysicsWorld::EndContact(b2Contact* contact) {

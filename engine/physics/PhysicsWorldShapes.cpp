@@ -59,6 +59,7 @@ bool SameVec(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 void PhysicsWorld::DestroyShape(int slot) {
   ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+  if (r.probe) DropProbe(slot);
   if (r.fixture && r.b2) r.b2->DestroyFixture(r.fixture);  // EndContact for its contacts
   r.fixture = nullptr;
   if (r.body >= 0) {
@@ -260,6 +261,13 @@ bool PhysicsWorld::MakeShape(int slot, const Vec2& framePos, float frameDeg, b2B
           static_cast<CircleCollider2D*>(c)->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
       b2Vec2 centre = local.ToLocal(world.Apply(off));
       if (!(radius > MIN_RADIUS) || !centre.IsValid()) return false;
+      if (r.body >= 0) {  // on a body: a probe (see PhysicsWorldProbes.cpp)
+        r.probe = true;
+        r.probeCentre = centre;
+        r.probeRadius = radius;
+        probes_.push_back(slot);
+        return true;
+      }
       circle.m_p = centre;
       circle.m_radius = radius;
       fd.shape = &circle;
@@ -429,9 +437,15 @@ void PhysicsWorld::UpdateExtents(BodyRec& b) {
   b2Transform identity;
   identity.SetIdentity();
   for (int cs : b.colliders) {
-    b2Fixture* f = colliders_[static_cast<size_t>(cs)].fixture;
-    if (!f) continue;
-    const b2Shape* shape = f->GetShape();
+    const ColliderRec& r = colliders_[static_cast<size_t>(cs)];
+    b2CircleShape probe;
+    if (r.probe) {
+      probe.m_p = r.probeCentre;
+      probe.m_radius = r.probeRadius;
+    } else if (!r.fixture) {
+      continue;
+    }
+    const b2Shape* shape = r.probe ? &probe : r.fixture->GetShape();
     for (int32 child = 0; child < shape->GetChildCount(); ++child) {
       b2AABB a;
       shape->ComputeAABB(&a, identity, child);
@@ -487,6 +501,7 @@ void PhysicsWorld::MoveBodies() {
     }
     // A zero time step: Box2D updates the contacts and skips the solver.
     world_->Step(0.0f, 1, 1);
+    TestProbes();
   }
 }
 

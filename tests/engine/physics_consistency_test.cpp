@@ -1,7 +1,8 @@
 // A long random run (moves, fast jumps, activation and deactivation of bodies and fixed
 // shapes, colliders switched off and on) checking after every step that each object's
 // event stream is well formed and agrees with the geometry: an object is "inside" a pair
-// exactly while the two boxes overlap.
+// exactly while the two shapes overlap. Each car carries a small circle on a child object,
+// as the game's cars do, seen against the fixed boxes, the other cars' boxes and circles.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/routine/Routine.h"
@@ -72,6 +74,24 @@ bool Overlap(const Box& a, const Box& b, float margin) {
          std::fabs(pa.y - pb.y) < a.half.y + b.half.y + margin;
 }
 
+struct Circle {
+  GameObject* obj;
+  CircleCollider2D* col;
+  Tracker* tracker;
+  float radius;
+};
+
+/// How far the circle's centre lies outside the box (0 inside it), less the radius.
+float Gap(const Circle& c, const Box& b) {
+  Vec2 d = c.obj->transform().position().xy() - b.obj->transform().position().xy();
+  float dx = std::max(std::fabs(d.x) - b.half.x, 0.0f), dy = std::max(std::fabs(d.y) - b.half.y, 0.0f);
+  return std::sqrt(dx * dx + dy * dy) - c.radius;
+}
+float Gap(const Circle& a, const Circle& b) {
+  return (a.obj->transform().position().xy() - b.obj->transform().position().xy()).Length() -
+         a.radius - b.radius;
+}
+
 TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
   ResetEngineState();
   std::vector<std::string> faults;
@@ -91,10 +111,34 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
   for (int i = 0; i < 16; ++i)
     fixed.push_back(make("fixed" + std::to_string(i), false, {rng.Range(0.3f, 3), rng.Range(0.3f, 3)}));
   for (int i = 0; i < 6; ++i) cars.push_back(make("car" + std::to_string(i), true, {0.8f, 1.6f}));
+  std::vector<Circle> noses;
+  for (Box& c : cars) {
+    GameObject* g = Scene::Current().CreateObject(c.obj->name() + "/nose", c.obj);
+    g->transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+    auto* col = g->AddComponent<CircleCollider2D>();
+    col->SetRadius(0.3f);
+    auto* tr = g->AddComponent<Tracker>();
+    tr->faults = &faults;
+    noses.push_back(Circle{g, col, tr, 0.3f});
+  }
 
   // Skip pairs this close to touching: Box2D's polygon skin makes the exact edge fuzzy.
   constexpr float FUZZ = 0.05f;
-  int checked = 0, overlaps = 0;
+  int checked = 0, overlaps = 0, circleChecks = 0, circleOverlaps = 0;
+  // One side's view of a circle pair against the gap between the shapes (Box2D's polygons
+  // carry a skin of 0.01); pairs within the fuzz of touching are skipped.
+  auto checkCircle = [&](int frame, const Tracker* viewer, const GameObject* viewerObj,
+                         Collider2D* other, bool live, float gap, const std::string& what) {
+    bool sees = viewerObj->activeInHierarchy() && viewer->inside.count(other) && viewer->inside.at(other);
+    if (!live) {
+      EXPECT_FALSE(sees) << "frame " << frame << " " << what;
+      return;
+    }
+    if (std::fabs(gap) < FUZZ) return;
+    EXPECT_EQ(sees, gap < 0.0f) << "frame " << frame << " " << what << " gap " << gap;
+    ++circleChecks;
+    circleOverlaps += gap < 0.0f;
+  };
   for (int frame = 0; frame < 600; ++frame) {
     for (Box& c : cars) {
       float r = rng.Next();
@@ -105,6 +149,14 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
           {std::clamp(p.x, -7.0f, 7.0f), std::clamp(p.y, -7.0f, 7.0f)});
     }
     // Now and then something leaves or comes back, or a collider is switched.
+    for (Circle& n : noses) {
+      float r = rng.Next();
+      if (!n.col->enabled()) {
+        if (r < 0.2f) n.col->SetEnabled(true);
+      } else if (r < 0.02f) {
+        n.col->SetEnabled(false);
+      }
+    }
     for (std::vector<Box>* group : {&fixed, &cars}) {
       for (Box& b : *group) {
         float r = rng.Next();
@@ -144,10 +196,35 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
         overlaps += overlap;
       }
     }
+    // Each circle against the fixed boxes, the other cars' boxes and the other circles, seen
+    // from both sides.
+    for (size_t i = 0; i < noses.size(); ++i) {
+      Circle& n = noses[i];
+      for (std::vector<Box>* group : {&fixed, &cars}) {
+        for (Box& b : *group) {
+          if (b.obj == n.obj->parent()) continue;  // its own body
+          bool live = n.col->isActiveAndEnabled() && b.col->isActiveAndEnabled();
+          float gap = Gap(n, b);
+          const std::string what = n.obj->name() + "/" + b.obj->name();
+          checkCircle(frame, n.tracker, n.obj, b.col, live, gap, what);
+          checkCircle(frame, b.tracker, b.obj, n.col, live, gap, what + " (other side)");
+        }
+      }
+      for (size_t j = i + 1; j < noses.size(); ++j) {
+        Circle& m = noses[j];
+        bool live = n.col->isActiveAndEnabled() && m.col->isActiveAndEnabled();
+        float gap = Gap(n, m);
+        const std::string what = n.obj->name() + "/" + m.obj->name();
+        checkCircle(frame, n.tracker, n.obj, m.col, live, gap, what);
+        checkCircle(frame, m.tracker, m.obj, n.col, live, gap, what + " (other side)");
+      }
+    }
     if (::testing::Test::HasFailure()) break;
   }
   EXPECT_GT(checked, 30000);
   EXPECT_GT(overlaps, 1000);
+  EXPECT_GT(circleChecks, 50000);
+  EXPECT_GT(circleOverlaps, 1000);
   ResetEngineState();
 }
 
