@@ -9,6 +9,7 @@
 #include "engine/render/CopyCache.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshPictureCache.h"
+#include "engine/render/SoftTriangles.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureCache.h"
 
@@ -100,8 +101,9 @@ void RenderDevice::SetClip(const PixelRect* rect) {
 
 void RenderDevice::Flush() {
   if (indices_.empty()) return;
-  SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
-                     static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
+  if (!(batchTexture_ && batchReadable_ && FillBatch()))
+    SDL_RenderGeometry(renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+                       static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
   ++stats_.drawCalls;
   stats_.triangles += static_cast<int>(indices_.size() / 3);
   vertices_.clear();
@@ -265,19 +267,20 @@ bool RenderDevice::TurnTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_F
   return ok;
 }
 
-void RenderDevice::Batch(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, int vertexCount,
+void RenderDevice::Batch(SDL_Texture* tex, uint64_t rasterId, bool readable, const DrawVertex* v, int vertexCount,
                          const int* indices, int indexCount) {
   if (vertexCount <= 0 || indexCount <= 0) return;
   if (blitRects_ && tex && BlitRects(tex, rasterId, v, indices, indexCount)) return;
-  AppendTriangles(tex, v, vertexCount, indices, indexCount);
+  AppendTriangles(tex, readable, v, vertexCount, indices, indexCount);
 }
 
-void RenderDevice::AppendTriangles(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices,
-                                   int indexCount) {
+void RenderDevice::AppendTriangles(SDL_Texture* tex, bool readable, const DrawVertex* v, int vertexCount,
+                                   const int* indices, int indexCount) {
   if (tex != batchTexture_ || vertices_.size() + static_cast<size_t>(vertexCount) > MAX_BATCH_VERTICES) {
     Flush();
     batchTexture_ = tex;
   }
+  if (vertices_.empty()) batchReadable_ = readable;
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), v, v + vertexCount);
   // SDL refuses a whole batch if one UV lies outside 0..1, even by a rounding error, so the
@@ -327,7 +330,7 @@ void RenderDevice::UniformTriangles(const Texture& texture, const DrawVertex* v,
     stats_.triangles += 2;
     return;
   }
-  Batch(nullptr, 0, tinted_.data(), vertexCount, indices, indexCount);
+  Batch(nullptr, 0, false, tinted_.data(), vertexCount, indices, indexCount);
 }
 
 void RenderDevice::Triangles(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices,
@@ -338,6 +341,7 @@ void RenderDevice::Triangles(const Texture* texture, const DrawVertex* v, int ve
     return;
   }
   const uint64_t keep = texture && steady ? texture->rasterId() : 0;
+  const bool readable = texture && texture->readable();
   if (vertexCount > static_cast<int>(MAX_BATCH_VERTICES)) {
     // Larger than a batch: send it in slices of whole triangles.
     for (int i = 0; i < indexCount; i += 3 * 2048) {
@@ -347,11 +351,11 @@ void RenderDevice::Triangles(const Texture* texture, const DrawVertex* v, int ve
       slice_.clear();
       for (int k = 0; k < n; ++k) slice_.push_back(indices[i + k] - lo);
       if (hi - lo + 1 <= static_cast<int>(MAX_BATCH_VERTICES))
-        Batch(texture ? texture->sdl() : nullptr, keep, v + lo, hi - lo + 1, slice_.data(), n);
+        Batch(texture ? texture->sdl() : nullptr, keep, readable, v + lo, hi - lo + 1, slice_.data(), n);
     }
     return;
   }
-  Batch(texture ? texture->sdl() : nullptr, keep, v, vertexCount, indices, indexCount);
+  Batch(texture ? texture->sdl() : nullptr, keep, readable, v, vertexCount, indices, indexCount);
 }
 
 void RenderDevice::Quad(const Texture* texture, const DrawVertex v[4]) {
@@ -379,7 +383,7 @@ void RenderDevice::Text(const TextLayout& layout, const Affine2D& toPixels, cons
     q[1].x = p1.x, q[1].y = p1.y, q[1].u = g.u1, q[1].v = g.v0;
     q[2].x = p2.x, q[2].y = p2.y, q[2].u = g.u1, q[2].v = g.v1;
     q[3].x = p3.x, q[3].y = p3.y, q[3].u = g.u0, q[3].v = g.v1;
-    Batch(glyphs_->page(g.page), 0, q, 4, QUAD, 6);
+    Batch(glyphs_->page(g.page), 0, false, q, 4, QUAD, 6);
   }
 }
 

@@ -5,6 +5,7 @@
 // frame is drawn. Engine-internal: game code draws through components.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -65,6 +67,10 @@ class RenderDevice final {
   uint64_t generation() const { return generation_; }
 
   SDL_Renderer* sdl() const { return renderer_; }
+  /// Software output: how to reach the surface the renderer draws the frame into (nullptr
+  /// while it cannot be reached). Textured triangles are then filled straight into it
+  /// (SoftTriangles) instead of one SDL draw command each; unset: SDL fills them.
+  void SetFrameSurface(std::function<SDL_Surface*()> frame) { frameSurface_ = std::move(frame); }
   int outputWidth() const;
   int outputHeight() const;
 
@@ -109,10 +115,16 @@ class RenderDevice final {
  private:
   /// `rasterId` names the picture's raster (Texture::rasterId), 0 for a texture whose
   /// pixels change under the same name (glyph pages): those are never kept scaled.
-  void Batch(SDL_Texture* tex, uint64_t rasterId, const DrawVertex* v, int vertexCount, const int* indices,
-             int indexCount);
+  /// `readable`: the texture's pixels can be read (Texture::readable).
+  void Batch(SDL_Texture* tex, uint64_t rasterId, bool readable, const DrawVertex* v, int vertexCount,
+             const int* indices, int indexCount);
   /// Queues triangles as triangles (never as copies).
-  void AppendTriangles(SDL_Texture* tex, const DrawVertex* v, int vertexCount, const int* indices, int indexCount);
+  void AppendTriangles(SDL_Texture* tex, bool readable, const DrawVertex* v, int vertexCount, const int* indices,
+                       int indexCount);
+  /// Software output: fills the queued triangles straight into the frame, leaving to SDL
+  /// the pairs it draws as rectangles. False (nothing drawn) when the frame or the texture's
+  /// pixels cannot be reached, or SDL would blend them in a way not done here.
+  bool FillBatch();
   /// Draws the triangles, moved to the corner of their bounds, into a new transparent picture
   /// without blending. False when it would be too large or cannot be made.
   bool MakeMeshPicture(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices,
@@ -145,6 +157,8 @@ class RenderDevice final {
   std::vector<int> indices_;
   std::vector<int> slice_;
   SDL_Texture* batchTexture_ = nullptr;
+  bool batchReadable_ = false;
+  std::function<SDL_Surface*()> frameSurface_;  // software output only
   std::vector<RectQuad> blits_;
   std::vector<DrawVertex> tinted_;
   bool blitRects_ = false;

@@ -47,7 +47,7 @@ bool RenderDevice::MakeMeshPicture(const Texture* texture, const DrawVertex* v, 
     d.x -= static_cast<float>(px0);
     d.y -= static_cast<float>(py0);
   }
-  AppendTriangles(tex, tinted_.data(), vertexCount, indices, indexCount);
+  AppendTriangles(tex, false, tinted_.data(), vertexCount, indices, indexCount);
   Flush();
   if (tex) SDL_SetTextureBlendMode(tex, mode);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -62,6 +62,11 @@ float StepUp(float scale) {
 
 }  // namespace
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 TextureCache::~TextureCache() {
   for (auto& [name, t] : textures_)
     if (t->sdl_) SDL_DestroyTexture(t->sdl_);
@@ -82,8 +87,25 @@ bool TextureCache::Upload(Texture& t, SDL_Surface* s) {
     argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return false;
   }
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
+  // On the software output a streaming texture is the same pixels in memory, and the
+  // device may read them to fill triangles itself.
+  bool readable = false;
+  SDL_Texture* tex = nullptr;
+  if (software_) {
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    if (tex && SDL_LockSurface(argb) == 0) {
+      const bool copied = SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch) == 0;
+      SDL_UnlockSurface(argb);
+      if (!copied) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+      }
+    }
+    readable = tex != nullptr;
+  }
+  if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, argb);
   if (tex) {
+    t.readable_ = readable;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (t.sdl_) SDL_DestroyTexture(t.sdl_);
     t.sdl_ = tex;

@@ -36,6 +36,9 @@ class Texture final {
   /// picture can be drawn as a filled rectangle.
   bool uniform() const { return uniform_; }
   uint32_t uniformArgb() const { return uniformArgb_; }
+  /// True when the raster's pixels can be read through SDL_LockTexture (software output,
+  /// where the renderer hands out its own copy of them).
+  bool readable() const { return readable_; }
 
  private:
   friend class TextureCache;
@@ -45,13 +48,14 @@ class Texture final {
   uint64_t rasterId_ = 0;
   bool uniform_ = false;
   uint32_t uniformArgb_ = 0;
+  bool readable_ = false;
   bool svg_ = false;
   std::string svgData_;  // kept for re-rasterising
 };
 
 class TextureCache final {
  public:
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -82,6 +86,7 @@ class TextureCache final {
   bool Upload(Texture& t, SDL_Surface* s);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // textures are made streaming, so that their pixels can be read
   std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
   int filesLoaded_ = 0;
   int svgRasters_ = 0;

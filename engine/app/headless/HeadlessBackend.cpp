@@ -26,7 +26,7 @@ bool HeadlessBackend::Init(const AppConfig& config) {
     Shutdown();
     return false;
   }
-  if (!InitDrawing(renderer_)) {
+  if (!InitDrawing(renderer_, [this] { return surface_; })) {
     Shutdown();
     return false;
   }

@@ -14,7 +14,7 @@ namespace eng {
 SdlRenderBackend::SdlRenderBackend() = default;
 SdlRenderBackend::~SdlRenderBackend() { ShutdownDrawing(); }
 
-bool SdlRenderBackend::InitDrawing(SDL_Renderer* renderer) {
+bool SdlRenderBackend::InitDrawing(SDL_Renderer* renderer, std::function<SDL_Surface*()> frame) {
   renderer_ = renderer;
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
     std::fprintf(stderr, "drawing: SDL_image cannot decode PNG (%s)\n", IMG_GetError());
@@ -23,6 +23,7 @@ bool SdlRenderBackend::InitDrawing(SDL_Renderer* renderer) {
   imgInit_ = true;
   Fonts::Instance().Load();  // a missing font leaves text out, not the game
   device_ = std::make_unique<RenderDevice>(renderer);
+  if (frame) device_->SetFrameSurface(std::move(frame));
   RenderDevice::SetCurrent(device_.get());
   return true;
 }

@@ -2,6 +2,7 @@
 // What the window and headless backends share: the render device on their SDL renderer,
 // drawing the scene each frame, PNG screenshots and queued screen captures.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/render/SceneRenderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -28,7 +30,9 @@ class SdlRenderBackend : public Backend {
 
  protected:
   /// Starts SDL_image and the fonts and makes the device current. False on failure.
-  bool InitDrawing(SDL_Renderer* renderer);
+  /// `frame`: for a software renderer, the surface it draws the frame into (see
+  /// RenderDevice::SetFrameSurface); empty for any other.
+  bool InitDrawing(SDL_Renderer* renderer, std::function<SDL_Surface*()> frame = {});
   void ShutdownDrawing();
 
  private:

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "engine/app/Application.h"
@@ -95,7 +96,15 @@ bool SdlWindowBackend::Init(const AppConfig& config) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   float ddpi = 0.0f;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
-  if (!InitDrawing(renderer_)) {
+  // SDL's software renderer draws into the window's surface; SDL leaves a hidden or
+  // minimised window undrawn, and so does the device then.
+  std::function<SDL_Surface*()> frame;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    frame = [this]() -> SDL_Surface* {
+      if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return nullptr;
+      return SDL_GetWindowSurface(window_);
+    };
+  if (!InitDrawing(renderer_, std::move(frame))) {
     Shutdown();
     return false;
   }
