@@ -14,12 +14,13 @@
 // is what a walk over GetContactList() keeping IsTouching() would find, without the walk.
 // Dispatch compares it with what the game was last told (Enter, Stay, Exit).
 //
-// A circle on a body is a probe, not a Box2D fixture: after each Box2D step the world tests it
-// itself against the broad phase's tree (fixed shapes and other bodies' shapes) and against
-// the other probes, with Box2D's own overlap test on the same shapes and placements, so it
-// touches exactly what its fixture would. A car's small centre circle as a fixture would be
-// taken out of the tree and put back in every frame, and queried for new pairs, as often as
-// the car's box; as a probe it costs one query of a tree that does not change.
+// A box or a circle on a body is a probe, not a Box2D fixture: after each Box2D step the world
+// tests it itself against the broad phase's tree (the shapes fixed in the world, and edges on
+// bodies) and against the other probes, with Box2D's own overlap test on the same shapes and
+// placements, so it touches exactly what its fixture would. A car's box and centre circle as
+// fixtures would be taken out of the tree and put back in every frame (a car moves further
+// than the tree's margin), and queried for new pairs; as probes they cost one query each of a
+// tree that only changes when road is laid.
 //
 // A collider fixed in the world that is disabled keeps its Box2D body, disabled (out of the
 // broad phase, no contacts): pooled road pieces are disabled and laid again all race long,
@@ -97,9 +98,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     uint32_t syncMark = 0;  // the step SyncColliders last looked at it
     bool queued = false;
     bool trigger = true;
-    bool probe = false;  // a circle on a body, tested by TestProbes instead of a fixture
-    b2Vec2 probeCentre{0.0f, 0.0f};  // in its body's frame
-    float probeRadius = 0.0f;
+    bool probe = false;  // a box or circle on a body, tested by TestProbes (no fixture)
     int pairs = 0;  // live pairs that name it
   };
   struct BodyRec {
@@ -125,6 +124,15 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     bool inside = false;   // what the game has been told
     bool touched = false;  // a piece started touching during this step
     bool dead = false;
+  };
+  /// A probe's shape, in its body's frame.
+  struct Probe {
+    int slot = -1;
+    bool isCircle = false;
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2AABB box;  // where it is in this sub-step, a little grown
+    const b2Shape& shape() const;
   };
   struct Move {
     b2Body* body;
@@ -155,6 +163,8 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   void SyncCollider(int slot);
   void UpdateExtents(BodyRec& b);
   void MoveBodies();
+  void AddProbe(int slot, const b2Shape& shape);
+  const Probe* ProbeOf(int slot) const;
   void DropProbe(int slot);
   void TestProbes();
   void ProbeTouches(int a, int b);
@@ -189,7 +199,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::vector<int> freeParked_;
   std::vector<Pair> pairs_;
   std::vector<Move> moves_;
-  std::vector<int> probes_;  // collider slots of the probes, in the order they were made
+  std::vector<Probe> probes_;  // in the order they were made
   std::vector<b2Vec2> scratch_;
   std::vector<GameObject*> changed_;       // observed objects that moved since the last sync
   std::vector<Collider2D*> nearChanged_;   // colliders below them

@@ -252,6 +252,10 @@ bool PhysicsWorld::MakeShape(int slot, const Vec2& framePos, float frameDeg, b2B
             std::fabs(b2Cross(u, v)) > MIN_BOX_SIDE * MIN_BOX_SIDE))
         return false;  // squashed flat (a zero scale): nothing to touch
       poly.Set(p, 4);
+      if (r.body >= 0) {  // on a body: a probe (see PhysicsWorldProbes.cpp)
+        AddProbe(slot, poly);
+        return true;
+      }
       fd.shape = &poly;
       break;
     }
@@ -261,15 +265,12 @@ bool PhysicsWorld::MakeShape(int slot, const Vec2& framePos, float frameDeg, b2B
           static_cast<CircleCollider2D*>(c)->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
       b2Vec2 centre = local.ToLocal(world.Apply(off));
       if (!(radius > MIN_RADIUS) || !centre.IsValid()) return false;
-      if (r.body >= 0) {  // on a body: a probe (see PhysicsWorldProbes.cpp)
-        r.probe = true;
-        r.probeCentre = centre;
-        r.probeRadius = radius;
-        probes_.push_back(slot);
-        return true;
-      }
       circle.m_p = centre;
       circle.m_radius = radius;
+      if (r.body >= 0) {
+        AddProbe(slot, circle);
+        return true;
+      }
       fd.shape = &circle;
       break;
     }
@@ -438,14 +439,9 @@ void PhysicsWorld::UpdateExtents(BodyRec& b) {
   identity.SetIdentity();
   for (int cs : b.colliders) {
     const ColliderRec& r = colliders_[static_cast<size_t>(cs)];
-    b2CircleShape probe;
-    if (r.probe) {
-      probe.m_p = r.probeCentre;
-      probe.m_radius = r.probeRadius;
-    } else if (!r.fixture) {
-      continue;
-    }
-    const b2Shape* shape = r.probe ? &probe : r.fixture->GetShape();
+    const Probe* probe = r.probe ? ProbeOf(cs) : nullptr;
+    if (!probe && !r.fixture) continue;
+    const b2Shape* shape = probe ? &probe->shape() : r.fixture->GetShape();
     for (int32 child = 0; child < shape->GetChildCount(); ++child) {
       b2AABB a;
       shape->ComputeAABB(&a, identity, child);
