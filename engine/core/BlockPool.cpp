@@ -1,12 +1,19 @@
 #include "engine/core/BlockPool.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define ZORVAN_SLABS 1
+#endif
 
 // Under AddressSanitizer a free block is poisoned, so a use after free is still reported
 // (as a use of poisoned memory) while the pool itself is exercised as in a release build.
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #define ZORVAN_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define ZORVAN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
 #else
@@ -37,18 +44,60 @@ std::array<FreeBlock*, CLASSES>& FreeLists() {
 std::size_t g_chunkBytes = 0;
 
 // Every chunk ever carved, so the memory stays reachable from a global for the whole run:
-// a leak checker then sees the pool's chunks as kept, not lost, and any report it makes is a
-// real leak. Never destroyed, like the lists.
+// a leak checker then sees the pool's chunks as kept, not lost (chunks from the heap, where
+// there are no slabs), and any report it makes is a real leak. Never destroyed, like the lists.
 std::vector<void*>& Chunks() {
   static auto* chunks = new std::vector<void*>();
   return *chunks;
+}
+
+#if defined(ZORVAN_SLABS)
+// Chunks are cut from slabs: long runs of address space that the kernel is asked to back
+// with 2 MB pages. A race frame reads a few hundred pooled objects spread over megabytes;
+// after the 16 ms between two frames their page-table entries are as cold as the objects,
+// and with 4 KB pages nearly every object costs a page walk of its own. A slab is reserved,
+// not committed: only the pages the pool has reached are memory.
+constexpr std::size_t HUGE_PAGE = 2u << 20;
+constexpr std::size_t SLAB_BYTES = 16u << 20;
+
+unsigned char* g_slabNext = nullptr;
+unsigned char* g_slabEnd = nullptr;
+
+bool NewSlab() {
+  void* p = ::mmap(nullptr, SLAB_BYTES + HUGE_PAGE, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return false;
+  // Aligned to a huge page, so every 2 MB of the slab can be one.
+  const auto start = (reinterpret_cast<std::uintptr_t>(p) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+  g_slabNext = reinterpret_cast<unsigned char*>(start);
+  g_slabEnd = g_slabNext + SLAB_BYTES;
+  (void)::madvise(g_slabNext, SLAB_BYTES, MADV_HUGEPAGE);  // a hint; 4 KB pages otherwise
+#if defined(__SANITIZE_ADDRESS__)
+  // Pooled objects own heap memory (names, lists); the leak checker must look inside.
+  __lsan_register_root_region(g_slabNext, SLAB_BYTES);
+#endif
+  return true;
+}
+#endif
+
+void* NewChunk(std::size_t bytes) {
+#if defined(ZORVAN_SLABS)
+  bytes = (bytes + 63) & ~std::size_t{63};  // chunks start on a cache line
+  const bool fits = g_slabNext && static_cast<std::size_t>(g_slabEnd - g_slabNext) >= bytes;
+  if (bytes <= SLAB_BYTES && (fits || NewSlab())) {
+    void* chunk = g_slabNext;
+    g_slabNext += bytes;
+    return chunk;
+  }
+#endif
+  return ::operator new(bytes);
 }
 
 // Carves a fresh chunk into blocks of one class and puts them on its list.
 void Refill(std::size_t cls) {
   const std::size_t size = (cls + 1) * GRAIN;
   const std::size_t count = CHUNK_BYTES / size < 8 ? 8 : CHUNK_BYTES / size;
-  auto* chunk = static_cast<unsigned char*>(::operator new(size * count));
+  auto* chunk = static_cast<unsigned char*>(NewChunk(size * count));
   Chunks().push_back(chunk);
   g_chunkBytes += size * count;
   FreeBlock*& head = FreeLists()[cls];

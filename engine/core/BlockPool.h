@@ -3,7 +3,9 @@
 // objects, components, their lists and life tokens (a sound effect is one object with two
 // components, made and destroyed within a second or two). Freed blocks go on a free list per
 // size class and are handed out again, so once a race has warmed the lists, making such an
-// object asks the heap for nothing. Memory is kept for the whole run, never given back.
+// object asks the heap for nothing. Memory is kept for the whole run, never given back. On
+// Linux the blocks are cut from slabs backed by 2 MB pages where the kernel allows, so the
+// objects a frame walks share a few page-table entries.
 //
 // Main thread only, like the scene. Under AddressSanitizer free blocks are poisoned, so a
 // use after free is still caught.

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/BlockPool.h"
@@ -67,7 +70,53 @@ TEST(BlockPool, ObjectsMadeAndDroppedOnceWarmAskTheHeapForNothing) {
   scene.Clear();
 }
 
+#if defined(__linux__)
+// The "VmFlags" line of the mapping of /proc/self/smaps that holds `p` ("" when none does).
+std::string VmFlagsOf(const void* p) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<uintptr_t>(p);
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    unsigned long lo = 0, hi = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &lo, &hi) == 2 && line.find(':') > line.find(' ')) {
+      inside = at >= lo && at < hi;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return "";
+}
+
+// Pooled objects are read by every frame; their memory is asked to be backed by huge pages,
+// so the page-table entries of a cold frame are few.
+TEST(BlockPool, BlocksComeFromMemoryAdvisedForHugePages) {
+  std::ifstream thp("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes;
+  std::getline(thp, modes);
+  if (modes.empty() || modes.find("[never]") != std::string::npos) GTEST_SKIP() << "no transparent huge pages here";
+  void* p = eng::BlockPool::Allocate(64);
+  EXPECT_NE(VmFlagsOf(p).find(" hg"), std::string::npos) << VmFlagsOf(p);
+  eng::BlockPool::Free(p, 64);
+}
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
+// Pooled objects own heap memory (a name, a list); what only a pooled block points at is
+// still in use, not leaked.
+TEST(BlockPool, HeapMemoryHeldOnlyByPooledBlocksIsNotALeak) {
+  std::vector<void**> holders;
+  for (int i = 0; i < 64; ++i) {
+    auto** holder = static_cast<void**>(eng::BlockPool::Allocate(sizeof(void*)));
+    *holder = std::malloc(256);
+    holders.push_back(holder);
+  }
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+  for (void** holder : holders) {
+    std::free(*holder);
+    eng::BlockPool::Free(holder, sizeof(void*));
+  }
+}
+
 // The pool keeps its chunks for the whole run: the leak checker must see them as kept, so
 // that whatever it does report is a real leak.
 TEST(BlockPool, ChunksAreNeverReportedAsLeaks) {
