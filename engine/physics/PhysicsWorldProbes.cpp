@@ -12,6 +12,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -30,8 +31,88 @@ int NamingRank(b2Shape::Type t) {
   }
 }
 
+/// A shape's core in world coordinates (a point, a segment or a convex polygon with its
+/// outward normals) and the skin Box2D puts around it.
+struct Hull {
+  b2Vec2 v[b2_maxPolygonVertices];
+  b2Vec2 n[b2_maxPolygonVertices];
+  int count = 0;
+  float radius = 0.0f;
+  float extent = 0.0f;  // the largest coordinate, which bounds the rounding error
+};
+
+void Place(Hull& h, const b2Vec2& p) {
+  h.v[h.count++] = p;
+  h.extent = std::max({h.extent, std::fabs(p.x), std::fabs(p.y)});
+}
+
+void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, Hull& h) {
+  switch (s.GetType()) {
+    case b2Shape::e_circle: {
+      const auto& c = static_cast<const b2CircleShape&>(s);
+      Place(h, b2Mul(xf, c.m_p));
+      break;
+    }
+    case b2Shape::e_polygon: {
+      const auto& p = static_cast<const b2PolygonShape&>(s);
+      for (int32 i = 0; i < p.m_count; ++i) {
+        Place(h, b2Mul(xf, p.m_vertices[i]));
+        h.n[i] = b2Mul(xf.q, p.m_normals[i]);
+      }
+      break;
+    }
+    default: {
+      b2EdgeShape e;
+      if (s.GetType() == b2Shape::e_chain) static_cast<const b2ChainShape&>(s).GetChildEdge(&e, child);
+      else e = static_cast<const b2EdgeShape&>(s);
+      Place(h, b2Mul(xf, e.m_vertex1));
+      Place(h, b2Mul(xf, e.m_vertex2));
+      b2Vec2 n = b2Cross(h.v[1] - h.v[0], 1.0f);
+      n.Normalize();
+      h.n[0] = n;
+      break;
+    }
+  }
+  h.radius = s.m_radius;
+}
+
+/// The largest gap between the two cores along the normals of either (a segment counts
+/// both sides of its line): more than zero, a lower bound of their distance; less than zero,
+/// the cores overlap (those normals are every axis that can separate two such shapes).
+/// Two points: their distance.
+float Separation(const Hull& a, const Hull& b) {
+  if (a.count == 1 && b.count == 1) return b2Distance(a.v[0], b.v[0]);
+  float best = -b2_maxFloat;
+  auto along = [&best](const Hull& from, const Hull& to) {
+    auto gap = [&to](const b2Vec2& n, const b2Vec2& at) {
+      float g = b2_maxFloat;
+      for (int j = 0; j < to.count; ++j) g = std::min(g, b2Dot(n, to.v[j] - at));
+      return g;
+    };
+    if (from.count == 2) {
+      best = std::max({best, gap(from.n[0], from.v[0]), gap(-from.n[0], from.v[0])});
+    } else if (from.count > 2) {
+      for (int i = 0; i < from.count; ++i) best = std::max(best, gap(from.n[i], from.v[i]));
+    }
+  };
+  along(a, b);
+  along(b, a);
+  return best;
+}
+
 bool Touching(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b,
               int32 childB, const b2Transform& xfB) {
+  // Most candidates are plainly apart or plainly inside each other; the separation of the
+  // cores says so for less than Box2D's overlap test costs. Only a pair within a margin of
+  // touching (their skins, plus many times the rounding error of either computation at
+  // these coordinates) is left to that test, which decides as Box2D's contact would.
+  Hull ha, hb;
+  HullOf(a, childA, xfA, ha);
+  HullOf(b, childB, xfB, hb);
+  const float margin = 1e-4f + 1e-5f * std::max(ha.extent, hb.extent);
+  const float gap = Separation(ha, hb);
+  if (gap > ha.radius + hb.radius + margin) return false;
+  if (gap < -margin) return true;
   if (NamingRank(b.GetType()) > NamingRank(a.GetType()))
     return b2TestOverlap(&b, childB, &a, childA, xfB, xfA);
   return b2TestOverlap(&a, childA, &b, childB, xfA, xfB);

@@ -2,7 +2,8 @@
 // shapes, colliders switched off and on) checking after every step that each object's
 // event stream is well formed and agrees with the geometry: an object is "inside" a pair
 // exactly while the two shapes overlap. Each car carries a small circle on a child object,
-// as the game's cars do, seen against the fixed boxes, the other cars' boxes and circles.
+// as the game's cars do, seen against the fixed boxes, the other cars' boxes and circles;
+// slanted fixed borders (polylines) are seen by the cars' boxes and circles.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/routine/Routine.h"
@@ -87,12 +89,63 @@ float Gap(const Circle& c, const Box& b) {
   float dx = std::max(std::fabs(d.x) - b.half.x, 0.0f), dy = std::max(std::fabs(d.y) - b.half.y, 0.0f);
   return std::sqrt(dx * dx + dy * dy) - c.radius;
 }
+float SegmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
+  Vec2 d = b - a;
+  float t = std::clamp(Vec2::Dot(p - a, d) / Vec2::Dot(d, d), 0.0f, 1.0f);
+  return (a + d * t - p).Length();
+}
+bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  auto side = [](Vec2 p, Vec2 q, Vec2 r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+  return side(a, b, c) * side(a, b, d) < 0.0f && side(c, d, a) * side(c, d, b) < 0.0f;
+}
+
+/// A fixed border: a polyline in world coordinates.
+struct Border {
+  GameObject* obj;
+  EdgeCollider2D* col;
+  Tracker* tracker;
+  std::vector<Vec2> points;
+};
+
+/// The distance from the box to the nearest piece of the border (0 where they cross).
+float Gap(const Box& box, const Border& border) {
+  Vec2 c = box.obj->transform().position().xy(), h = box.half;
+  Vec2 corners[4] = {c + Vec2{-h.x, -h.y}, c + Vec2{h.x, -h.y}, c + Vec2{h.x, h.y}, c + Vec2{-h.x, h.y}};
+  auto inside = [&](Vec2 p) { return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y; };
+  float best = 1e9f;
+  for (size_t i = 0; i + 1 < border.points.size(); ++i) {
+    Vec2 a = border.points[i], b = border.points[i + 1];
+    if (inside(a) || inside(b)) return 0.0f;
+    for (int k = 0; k < 4; ++k) {
+      if (SegmentsCross(a, b, corners[k], corners[(k + 1) % 4])) return 0.0f;
+      best = std::min(best, SegmentPointDistance(a, b, corners[k]));
+    }
+    for (Vec2 p : {a, b}) {
+      float dx = std::max(std::fabs(p.x - c.x) - h.x, 0.0f), dy = std::max(std::fabs(p.y - c.y) - h.y, 0.0f);
+      best = std::min(best, std::sqrt(dx * dx + dy * dy));
+    }
+  }
+  return best;
+}
+float Gap(const Circle& n, const Border& border) {
+  Vec2 p = n.obj->transform().position().xy();
+  float best = 1e9f;
+  for (size_t i = 0; i + 1 < border.points.size(); ++i)
+    best = std::min(best, SegmentPointDistance(border.points[i], border.points[i + 1], p));
+  return best - n.radius;
+}
+
 float Gap(const Circle& a, const Circle& b) {
   return (a.obj->transform().position().xy() - b.obj->transform().position().xy()).Length() -
          a.radius - b.radius;
 }
 
-TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
+/// The scene's origin: at the world's origin, and far out, where a float holds a coordinate
+/// to about a four-thousandth (a long race runs that far).
+class PhysicsConsistencyTest : public ::testing::TestWithParam<Vec2> {};
+
+TEST_P(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
+  const Vec2 o = GetParam();
   ResetEngineState();
   std::vector<std::string> faults;
   Lcg rng{12345};
@@ -100,7 +153,7 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
   std::vector<Box> fixed, cars;
   auto make = [&](const std::string& name, bool body, Vec2 size) {
     GameObject* g = Scene::Current().CreateObject(name);
-    g->transform().SetPosition({rng.Range(-6, 6), rng.Range(-6, 6), 0});
+    g->transform().SetPosition({o.x + rng.Range(-6, 6), o.y + rng.Range(-6, 6), 0});
     if (body) g->AddComponent<Rigidbody2D>();
     auto* col = g->AddComponent<BoxCollider2D>();
     col->SetSize(size);
@@ -111,6 +164,21 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
   for (int i = 0; i < 16; ++i)
     fixed.push_back(make("fixed" + std::to_string(i), false, {rng.Range(0.3f, 3), rng.Range(0.3f, 3)}));
   for (int i = 0; i < 6; ++i) cars.push_back(make("car" + std::to_string(i), true, {0.8f, 1.6f}));
+  std::vector<Border> borders;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* g = Scene::Current().CreateObject("border" + std::to_string(i));
+    std::vector<Vec2> pts;
+    Vec2 p{o.x + rng.Range(-6, 6), o.y + rng.Range(-6, 6)};
+    for (int k = 0; k < 4; ++k) {
+      pts.push_back(p);
+      p += Vec2{rng.Range(-3, 3), rng.Range(-3, 3)};
+    }
+    auto* col = g->AddComponent<EdgeCollider2D>();
+    col->SetPoints(pts);
+    auto* tr = g->AddComponent<Tracker>();
+    tr->faults = &faults;
+    borders.push_back(Border{g, col, tr, pts});
+  }
   std::vector<Circle> noses;
   for (Box& c : cars) {
     GameObject* g = Scene::Current().CreateObject(c.obj->name() + "/nose", c.obj);
@@ -144,9 +212,9 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
       float r = rng.Next();
       Vec2 p = c.obj->transform().position().xy();
       if (r < 0.7f) p += Vec2{rng.Range(-0.3f, 0.3f), rng.Range(-0.3f, 0.3f)};
-      else if (r < 0.85f) p = {rng.Range(-6, 6), rng.Range(-6, 6)};  // a fast jump
+      else if (r < 0.85f) p = {o.x + rng.Range(-6, 6), o.y + rng.Range(-6, 6)};  // a fast jump
       c.obj->GetComponent<Rigidbody2D>()->SetPosition(
-          {std::clamp(p.x, -7.0f, 7.0f), std::clamp(p.y, -7.0f, 7.0f)});
+          {std::clamp(p.x, o.x - 7.0f, o.x + 7.0f), std::clamp(p.y, o.y - 7.0f, o.y + 7.0f)});
     }
     // Now and then something leaves or comes back, or a collider is switched.
     for (Circle& n : noses) {
@@ -155,6 +223,14 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
         if (r < 0.2f) n.col->SetEnabled(true);
       } else if (r < 0.02f) {
         n.col->SetEnabled(false);
+      }
+    }
+    for (Border& b : borders) {
+      float r = rng.Next();
+      if (!b.obj->activeSelf()) {
+        if (r < 0.2f) b.obj->SetActive(true);
+      } else if (r < 0.02f) {
+        b.obj->SetActive(false);
       }
     }
     for (std::vector<Box>* group : {&fixed, &cars}) {
@@ -169,7 +245,7 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
         } else if (r < 0.03f) {
           b.col->SetEnabled(false);
         } else if (r < 0.035f) {
-          b.obj->transform().SetPosition({rng.Range(-6, 6), rng.Range(-6, 6), 0});
+          b.obj->transform().SetPosition({o.x + rng.Range(-6, 6), o.y + rng.Range(-6, 6), 0});
         }
       }
     }
@@ -210,6 +286,12 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
           checkCircle(frame, b.tracker, b.obj, n.col, live, gap, what + " (other side)");
         }
       }
+      for (Border& b : borders) {
+        bool live = n.col->isActiveAndEnabled() && b.col->isActiveAndEnabled();
+        const std::string what = n.obj->name() + "/" + b.obj->name();
+        checkCircle(frame, n.tracker, n.obj, b.col, live, Gap(n, b), what);
+        checkCircle(frame, b.tracker, b.obj, n.col, live, Gap(n, b), what + " (other side)");
+      }
       for (size_t j = i + 1; j < noses.size(); ++j) {
         Circle& m = noses[j];
         bool live = n.col->isActiveAndEnabled() && m.col->isActiveAndEnabled();
@@ -217,6 +299,18 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
         const std::string what = n.obj->name() + "/" + m.obj->name();
         checkCircle(frame, n.tracker, n.obj, m.col, live, gap, what);
         checkCircle(frame, m.tracker, m.obj, n.col, live, gap, what + " (other side)");
+      }
+    }
+    // The cars' boxes against the borders.
+    for (Box& c : cars) {
+      for (Border& b : borders) {
+        bool live = c.col->isActiveAndEnabled() && b.col->isActiveAndEnabled();
+        const std::string what = c.obj->name() + "/" + b.obj->name();
+        float gap = Gap(c, b);
+        // Inside the box counts as touching: the gap is 0 there, never below.
+        if (gap == 0.0f) gap = -1.0f;
+        checkCircle(frame, c.tracker, c.obj, b.col, live, gap, what);
+        checkCircle(frame, b.tracker, b.obj, c.col, live, gap, what + " (other side)");
       }
     }
     if (::testing::Test::HasFailure()) break;
@@ -227,5 +321,8 @@ TEST(PhysicsConsistencyTest, RandomRunAgreesWithGeometry) {
   EXPECT_GT(circleOverlaps, 1000);
   ResetEngineState();
 }
+
+INSTANTIATE_TEST_SUITE_P(Origins, PhysicsConsistencyTest,
+                         ::testing::Values(Vec2{0.0f, 0.0f}, Vec2{3000.0f, -7000.0f}));
 
 }  // namespace
