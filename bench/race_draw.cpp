@@ -5,7 +5,8 @@
 // the player sees it is the scenery figure. The race runs on the built-in driver with a fixed
 // 1/60 s step; every frame is drawn, and a race that ends is started again. Beside the
 // times: draw calls a frame, scaled copies and mesh pictures made a frame (what the
-// software output keeps so as not to scale or fill again), and the most memory they held.
+// software output keeps so as not to scale or fill again), copies drawn opaque from what they
+// leave on the plain frame, and the most memory they held.
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,8 @@ void BM_RaceDraw(benchmark::State& state) {
   const size_t room = static_cast<size_t>(state.max_iterations);
   bench::FrameSamples drawn[2] = {bench::FrameSamples(room), bench::FrameSamples(room)};
   long long n = 0, restarts = 0, carsSum = 0;
-  long long calls[2] = {0, 0}, copiesMade[2] = {0, 0}, picturesMade[2] = {0, 0}, frames[2] = {0, 0};
+  long long calls[2] = {0, 0}, copiesMade[2] = {0, 0}, picturesMade[2] = {0, 0}, composed[2] = {0, 0};
+  long long frames[2] = {0, 0};
   long long keptPixelsMax = 0;  // kept scaled copies and mesh pictures together
   for (auto _ : state) {
     const int on = static_cast<int>((n++ / BLOCK) % 2);
@@ -96,6 +98,7 @@ void BM_RaceDraw(benchmark::State& state) {
       calls[on] += dev->stats().drawCalls;
       copiesMade[on] += dev->stats().scaledCopiesMade;
       picturesMade[on] += dev->stats().meshPicturesMade;
+      composed[on] += dev->stats().composedCopies;
       long long kept = 0;
       if (dev->copyCache()) kept += dev->copyCache()->pixels();
       if (dev->meshPictures()) kept += dev->meshPictures()->pixels();
@@ -113,6 +116,7 @@ void BM_RaceDraw(benchmark::State& state) {
     state.counters["draw_calls_mean_" + k] = static_cast<double>(calls[on]) / f;
     state.counters["scaled_copies_made_mean_" + k] = static_cast<double>(copiesMade[on]) / f;
     state.counters["mesh_pictures_made_mean_" + k] = static_cast<double>(picturesMade[on]) / f;
+    state.counters["composed_copies_mean_" + k] = static_cast<double>(composed[on]) / f;
   }
   state.counters["kept_copies_mb_max"] = static_cast<double>(keptPixelsMax) * 4.0 / (1024.0 * 1024.0);
   state.counters["cars_in_world_mean"] = n ? static_cast<double>(carsSum) / static_cast<double>(n) : 0.0;

@@ -9,6 +9,7 @@ namespace eng {
 size_t CopyCache::KeyHash::operator()(const Key& k) const {
   uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
   for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+  for (uint32_t v : {k.tint, k.under, k.format}) h = (h ^ v) * 0x100000001B3ull;
   return static_cast<size_t>(h ^ (h >> 29));
 }
 
@@ -43,6 +44,7 @@ void CopyCache::NextFrame() {
   for (auto it = copies_.begin(); it != copies_.end();) {
     if (frame_ - it->second.lastFrame > static_cast<uint64_t>(KEEP_FRAMES)) {
       pixels_ -= static_cast<long long>(it->first.w) * it->first.h;
+      if (it->first.kind != 0) --composed_;
       SDL_DestroyTexture(it->second.texture);
       it = copies_.erase(it);
     } else {
@@ -93,6 +95,57 @@ SDL_Texture* CopyCache::Get(SDL_Texture* source, uint64_t rasterId, int sx, int 
   SDL_SetTextureBlendMode(copy, mode);
   copies_.emplace(key, Copy{copy, frame_});
   pixels_ += px;
+  return copy;
+}
+
+SDL_Texture* CopyCache::Composed(SDL_Texture* raster, SDL_Texture* scaledCopy, uint64_t rasterId, int sx, int sy,
+                                 int sw, int sh, int w, int h, uint32_t tint, uint32_t under, uint32_t format) {
+  SDL_Texture* source = scaledCopy ? scaledCopy : raster;
+  if (!source || rasterId == 0 || w <= 0 || h <= 0) return nullptr;
+  const Key key{rasterId, sx, sy, sw, sh, w, h, scaledCopy ? 2 : 1, tint, under, format};
+  auto it = copies_.find(key);
+  if (it != copies_.end()) {
+    it->second.lastFrame = frame_;
+    return it->second.texture;
+  }
+  const long long px = static_cast<long long>(w) * h;
+  if (px > MAX_COPY_PIXELS || pixels_ + px > MAX_PIXELS) return nullptr;
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!copy) return nullptr;
+  Uint8 r = 255, g = 255, b = 255, a = 255, dr = 0, dg = 0, db = 0, da = 0;
+  SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureColorMod(source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(source, &a);
+  SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+  SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, copy) == 0;
+  if (ok) {
+    // The same blend onto the same pixels in the same format as in the frame, so the
+    // same pixels come out.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(under >> 16), static_cast<Uint8>(under >> 8),
+                           static_cast<Uint8>(under), 255);
+    ok = SDL_RenderClear(renderer_) == 0;
+    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+    SDL_SetTextureColorMod(source, static_cast<Uint8>(tint >> 24), static_cast<Uint8>(tint >> 16),
+                           static_cast<Uint8>(tint >> 8));
+    SDL_SetTextureAlphaMod(source, static_cast<Uint8>(tint));
+    const SDL_Rect from{scaledCopy ? 0 : sx, scaledCopy ? 0 : sy, w, h}, to{0, 0, w, h};
+    ok = ok && SDL_RenderCopy(renderer_, source, &from, &to) == 0;
+    SDL_SetTextureColorMod(source, r, g, b);
+    SDL_SetTextureAlphaMod(source, a);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  if (!ok) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+  copies_.emplace(key, Copy{copy, frame_});
+  pixels_ += px;
+  ++composed_;
   return copy;
 }
 

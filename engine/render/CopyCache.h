@@ -35,10 +35,21 @@ class CopyCache final {
   /// the caller's queued triangles must be flushed first. The texture stays valid until
   /// the next NextFrame().
   SDL_Texture* Get(SDL_Texture* source, uint64_t rasterId, int sx, int sy, int sw, int sh, int w, int h);
+  /// What a 1:1 blended copy of w x h pixels with tint `tint` (RGBA bytes, red first) leaves
+  /// on a frame of the plain colour `under` (0xRRGGBB) in pixel format `format`: an opaque
+  /// picture, made once and then copied without blending (SDL blends every pixel of a
+  /// translucent copy). The copy is either the part (sx, sy) of raster `rasterId` itself
+  /// (`scaledCopy` nullptr; `raster` its texture), or the kept scaled copy Get returned for
+  /// (rasterId, sx, sy, sw, sh, w, h). nullptr when it cannot be made; kept and let go like
+  /// a scaled copy.
+  SDL_Texture* Composed(SDL_Texture* raster, SDL_Texture* scaledCopy, uint64_t rasterId, int sx, int sy, int sw,
+                        int sh, int w, int h, uint32_t tint, uint32_t under, uint32_t format);
   /// Once a frame, before drawing: lets go of copies not drawn lately.
   void NextFrame();
 
-  int size() const { return static_cast<int>(copies_.size()); }
+  /// Scaled copies kept, and composed ones.
+  int size() const { return static_cast<int>(copies_.size()) - composed_; }
+  int composed() const { return composed_; }
   long long pixels() const { return pixels_; }
 
   /// Largest copy kept, in pixels: larger ones are drawn directly (clipped to the view).
@@ -52,8 +63,13 @@ class CopyCache final {
   struct Key {
     uint64_t raster;
     int sx, sy, sw, sh, w, h;
+    // 0: a scaled copy; composed from 1: the raster itself, 2: its scaled copy. Then the
+    // tint, the colour under it and the frame's format.
+    int kind = 0;
+    uint32_t tint = 0, under = 0, format = 0;
     bool operator==(const Key& o) const {
-      return raster == o.raster && sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && w == o.w && h == o.h;
+      return raster == o.raster && sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && w == o.w && h == o.h &&
+             kind == o.kind && tint == o.tint && under == o.under && format == o.format;
     }
   };
   struct KeyHash {
@@ -73,6 +89,7 @@ class CopyCache final {
   SDL_Renderer* renderer_;
   std::unordered_map<Key, Copy, KeyHash> copies_;
   long long pixels_ = 0;
+  int composed_ = 0;
   uint64_t frame_ = 0;
 };
 

@@ -26,6 +26,7 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer)
       generation_(nextGeneration_++) {
   vertices_.reserve(MAX_BATCH_VERTICES);
   indices_.reserve(MAX_BATCH_VERTICES * 3 / 2);
+  drawnAreas_.reserve(256);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Queued glyph quads are drawn before their page is refilled with other glyphs.
   glyphs_->SetBeforeReuse([this] { Flush(); });
@@ -81,6 +82,8 @@ void RenderDevice::BeginFrame(const Color& clear, const PixelRect& viewport) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderClear(renderer_);
   SetClip(nullptr);
+  clearRgb_ = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+  drawCallsAtClear_ = stats_.drawCalls;
 }
 
 void RenderDevice::EndFrame() {
@@ -189,6 +192,11 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVert
   Flush();
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  // The first call of a frame (the ground) lands on the plain clear colour: its copies that
+  // no earlier copy of the call overlaps can be drawn as opaque copies of what they leave.
+  const uint32_t frameFormat = FrameFormat();
+  bool plain = copies_ && frameFormat != 0 && stats_.drawCalls == drawCallsAtClear_;
+  drawnAreas_.clear();
   auto texel = [](float t, int size) {
     return std::clamp(static_cast<int>(std::lround(t * static_cast<float>(size))), 0, size);
   };
@@ -217,8 +225,10 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVert
         if (upright) {
           const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)), static_cast<float>(static_cast<int>(dst.y)),
                              static_cast<float>(dw), static_cast<float>(dh)};
-          SDL_RenderCopyF(renderer_, scaled, nullptr, &at);
+          if (!(plain && CopyComposed(tex, scaled, rasterId, src, at, q, frameFormat)))
+            SDL_RenderCopyF(renderer_, scaled, nullptr, &at);
         } else {
+          plain = false;
           // SDL turns a copy by scaling it into a new surface first, then turning that: from
           // a copy already at the drawn size it turns the same pixels without the first step.
           SDL_RenderCopyExF(renderer_, scaled, nullptr, &dst, q.degrees, nullptr,
@@ -229,10 +239,19 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVert
     }
     // Never kept (rasterId 0: particles): tinted before turning. A kept picture's first
     // frames go the way its kept copy will, so it does not change from frame to frame.
-    if (copies_ && rasterId == 0 && !upright && (q.r & q.g & q.b & q.a) != 255 && TurnTinted(tex, src, dst, q))
+    if (copies_ && rasterId == 0 && !upright && (q.r & q.g & q.b & q.a) != 255 && TurnTinted(tex, src, dst, q)) {
+      plain = false;
       continue;
+    }
     SDL_SetTextureColorMod(tex, q.r, q.g, q.b);
     SDL_SetTextureAlphaMod(tex, q.a);
+    if (plain && upright && dw == src.w && dh == src.h) {
+      const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)), static_cast<float>(static_cast<int>(dst.y)),
+                         static_cast<float>(dw), static_cast<float>(dh)};
+      if (CopyComposed(tex, nullptr, rasterId, src, at, q, frameFormat)) continue;
+    } else {
+      plain = false;  // drawn where CopyComposed does not know of it
+    }
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, q.degrees, nullptr,
                       q.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
@@ -385,6 +404,62 @@ void RenderDevice::Text(const TextLayout& layout, const Affine2D& toPixels, cons
     q[3].x = p3.x, q[3].y = p3.y, q[3].u = g.u0, q[3].v = g.v1;
     Batch(glyphs_->page(g.page), 0, false, q, 4, QUAD, 6);
   }
+}
+
+uint32_t RenderDevice::FrameFormat() const {
+  if (!frameSurface_ || SDL_GetRenderTarget(renderer_) != nullptr) return 0;
+  const SDL_Surface* s = frameSurface_();
+  return s ? s->format->format : 0;
+}
+
+bool RenderDevice::CopyComposed(SDL_Texture* raster, SDL_Texture* scaledCopy, uint64_t rasterId, const SDL_Rect& src,
+                                const SDL_FRect& at, const RectQuad& q, uint32_t format) {
+  const int w = static_cast<int>(at.w), h = static_cast<int>(at.h);
+  const Area area{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.x) + w, static_cast<int>(at.y) + h};
+  // Neighbours drawn before may cover a strip along an edge (tiles placed on fractions of a
+  // pixel overlap by one): the part inside those strips lands on them, not on the plain
+  // frame, and is blended as before; only the rest is drawn opaque.
+  Area inner = area;
+  auto cut = [](const Area& a, const Area& b) {
+    return Area{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  };
+  auto empty = [](const Area& a) { return a.x0 >= a.x1 || a.y0 >= a.y1; };
+  for (const Area& d : drawnAreas_) {
+    const Area i = cut(area, d);
+    if (empty(i)) continue;
+    if (i.y0 <= area.y0 && i.y1 >= area.y1) {
+      if (i.x0 <= area.x0) inner.x0 = std::max(inner.x0, i.x1);
+      else if (i.x1 >= area.x1) inner.x1 = std::min(inner.x1, i.x0);
+    } else if (i.x0 <= area.x0 && i.x1 >= area.x1) {
+      if (i.y0 <= area.y0) inner.y0 = std::max(inner.y0, i.y1);
+      else if (i.y1 >= area.y1) inner.y1 = std::min(inner.y1, i.y0);
+    }
+  }
+  bool clear = !empty(inner);
+  for (const Area& d : drawnAreas_) clear = clear && empty(cut(inner, d));
+  drawnAreas_.push_back(area);
+  if (!clear) return false;
+  const uint32_t tint = static_cast<uint32_t>(q.r) << 24 | static_cast<uint32_t>(q.g) << 16 |
+                        static_cast<uint32_t>(q.b) << 8 | q.a;
+  SDL_Texture* composed =
+      copies_->Composed(raster, scaledCopy, rasterId, src.x, src.y, src.w, src.h, w, h, tint, clearRgb_, format);
+  if (!composed) return false;
+  ++stats_.composedCopies;
+  // The copy in up to five parts: the opaque middle, and the strips blended as they were.
+  SDL_Texture* blended = scaledCopy ? scaledCopy : raster;
+  const int bx = scaledCopy ? 0 : src.x, by = scaledCopy ? 0 : src.y;
+  auto part = [&](SDL_Texture* tex, int ox, int oy, const Area& a) {
+    if (empty(a)) return;
+    const SDL_Rect from{ox + a.x0 - area.x0, oy + a.y0 - area.y0, a.x1 - a.x0, a.y1 - a.y0};
+    const SDL_Rect to{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    SDL_RenderCopy(renderer_, tex, &from, &to);
+  };
+  part(composed, 0, 0, inner);
+  part(blended, bx, by, {area.x0, area.y0, inner.x0, area.y1});
+  part(blended, bx, by, {inner.x1, area.y0, area.x1, area.y1});
+  part(blended, bx, by, {inner.x0, area.y0, inner.x1, inner.y0});
+  part(blended, bx, by, {inner.x0, inner.y1, inner.x1, area.y1});
+  return true;
 }
 
 }  // namespace eng

@@ -47,6 +47,9 @@ struct RenderStats {
   /// Copies drawn from a kept scaled copy, and scaled copies made this frame.
   int keptCopies = 0;
   int scaledCopiesMade = 0;
+  /// Translucent copies onto the plain cleared frame drawn as opaque copies of what they
+  /// leave there (CopyCache::Composed).
+  int composedCopies = 0;
   /// Meshes drawn from a kept picture, and mesh pictures made this frame.
   int keptMeshes = 0;
   int meshPicturesMade = 0;
@@ -77,6 +80,9 @@ class RenderDevice final {
   /// Clears the whole output, then draws inside `viewport` (the game's framing).
   void BeginFrame(const Color& clear, const PixelRect& viewport);
   void EndFrame();
+  /// The frame's pixels were written without the device (straight into its surface): from
+  /// now on nothing takes the frame for the plain colour it was cleared to.
+  void FrameDrawnOutside() { drawCallsAtClear_ = -1; }
   const PixelRect& viewport() const { return viewport_; }
   /// Clip to a rectangle (intersected with the viewport); nullptr: the viewport.
   void SetClip(const PixelRect* rect);
@@ -140,6 +146,13 @@ class RenderDevice final {
   /// which SDL does with its fast blender (it tints and blends the whole turned bounds
   /// pixel by pixel otherwise). False (nothing drawn) if the tinted copy cannot be made.
   bool TurnTinted(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, const RectQuad& q);
+  /// Software output: the pixel format of the frame's surface while it is the target, else 0.
+  uint32_t FrameFormat() const;
+  /// Draws a 1:1 copy at `at` that lands on the plain cleared frame as the opaque picture of
+  /// what it leaves there (CopyCache::Composed; `scaledCopy` as there), unless a copy drawn
+  /// before it in the call overlaps it. False (nothing drawn) otherwise.
+  bool CopyComposed(SDL_Texture* raster, SDL_Texture* scaledCopy, uint64_t rasterId, const SDL_Rect& src,
+                    const SDL_FRect& at, const RectQuad& q, uint32_t format);
   /// Software output: a picture of one opaque colour is drawn as plain triangles of that
   /// colour, which SDL fills as rectangles where it can, instead of sampling the picture.
   void UniformTriangles(const Texture& texture, const DrawVertex* v, int vertexCount, const int* indices,
@@ -165,6 +178,14 @@ class RenderDevice final {
   std::unique_ptr<CopyCache> copies_;  // software output only
   std::unique_ptr<MeshPictureCache> pictures_;  // software output only
   PixelRect clip_{};                   // the clip in force, in output pixels
+  // The frame's clear colour (0xRRGGBB), and the draw count when it was cleared: a call made
+  // while the frame is still that plain colour can draw its copies as composed opaque ones.
+  uint32_t clearRgb_ = 0;
+  int drawCallsAtClear_ = -1;
+  struct Area {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Area> drawnAreas_;  // what the copies of that call have covered so far
   RenderStats stats_;
   uint64_t generation_;
   static inline RenderDevice* current_ = nullptr;

@@ -43,9 +43,9 @@ uint32_t Texel(int x, int y) {
 class CopyCacheTest : public RenderFixture {
  protected:
   RenderDevice& dev() { return *backend().device(); }
-  void Begin() {
+  void Begin(Color clear = {0, 0, 0, 1}) {
     dev().ResetStats();
-    dev().BeginFrame({0, 0, 0, 1}, {0, 0, static_cast<float>(W), static_cast<float>(H)});
+    dev().BeginFrame(clear, {0, 0, static_cast<float>(W), static_cast<float>(H)});
   }
   std::vector<uint32_t> Frame() {
     std::vector<uint32_t> px(static_cast<size_t>(W) * H);
@@ -316,6 +316,61 @@ TEST_F(CopyCacheTest, PicturesOfOneOpaqueColourAreDrawnAsFills) {
     EXPECT_EQ(differ, 0) << c.what;
     ReadBack();
     EXPECT_TRUE(Near(At(20, 300), {0x80, 0x40 * 128 / 255, 0x20}, 0)) << c.what << ": " << At(20, 300);
+  }
+}
+
+TEST_F(CopyCacheTest, TranslucentCopiesOnThePlainFrameAreDrawnOpaqueAndLookAsBlended) {
+  // The first call of a frame lands on the plain clear colour, as the ground's tiles do:
+  // those copies are drawn as opaque pictures of what they leave there. Frames drawn so must
+  // match, pixel for pixel, frames where something drawn first keeps every copy blended.
+  Texture* tex = dev().textures().Procedural("test:glass", 16, 12, [](uint32_t* px, int w, int h) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px[y * w + x] = (static_cast<uint32_t>(20 + x * 13 + y * 5) << 24) | (Texel(x, y) & 0xFFFFFFu);
+  });
+  struct Tile {
+    float x, y;
+  };
+  // Neighbours overlapping by a pixel along an edge or at a corner, a gap, and one lying
+  // across the middle of another.
+  const Tile tiles[] = {{3.4f, 5.2f},   {0, 0},         {0, 0},         {3.4f, 0},  {0, 0},
+                        {0, 0},         {120.6f, 9.9f}, {124.5f, 14.5f}};
+  for (bool scaled : {false, true}) {
+    const float w = scaled ? 37.5f : 16.0f, h = scaled ? 25.25f : 12.0f;
+    std::vector<DrawVertex> v;
+    std::vector<int> idx;
+    for (int i = 0; i < 8; ++i) {
+      Tile t = tiles[i];
+      // A 3 x 2 grid, each tile a pixel over its left and upper neighbours.
+      if (i < 6) t = {3.4f + static_cast<float>(i % 3) * (w - 1.0f), 5.2f + static_cast<float>(i / 3) * (h - 1.0f)};
+      DrawVertex q[4];
+      Upright(q, t.x, t.y, w, h, i == 4 ? Color{0.6f, 0.9f, 0.3f, 0.7f} : Color::White());
+      const int base = static_cast<int>(v.size());
+      v.insert(v.end(), q, q + 4);
+      idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    std::vector<uint32_t> frames[2];
+    int composed[2] = {0, 0};
+    for (int first = 0; first < 2; ++first) {
+      // Three frames, so a scaled copy is kept; `first`: an invisible fill goes first.
+      for (int frame = 0; frame < 3; ++frame) {
+        Begin({0.45f, 0.62f, 0.3f, 1.0f});  // a ground colour
+        if (first) {
+          DrawVertex none[4];
+          Upright(none, 60, 60, 4, 4, {1, 1, 1, 0});
+          dev().Quad(dev().white(), none);
+        }
+        dev().Triangles(tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        dev().EndFrame();
+      }
+      composed[first] = dev().stats().composedCopies;
+      frames[first] = Frame();
+    }
+    EXPECT_GE(composed[0], 6) << (scaled ? "scaled" : "at its size");
+    EXPECT_EQ(composed[1], 0) << (scaled ? "scaled" : "at its size");
+    int differ = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
+    EXPECT_EQ(differ, 0) << (scaled ? "scaled" : "at its size");
   }
 }
 

@@ -186,6 +186,7 @@ class SoftTrianglesTest : public ::testing::TestWithParam<Target> {
     for (SDL_Surface* s : {mine_, theirs_})
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) Px(s, x, y) = Ground(x, y) & Keep();
+    device_->FrameDrawnOutside();
   }
   uint32_t Keep() const { return mine_->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu; }
   static uint32_t& Px(SDL_Surface* s, int x, int y) {
