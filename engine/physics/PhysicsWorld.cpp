@@ -154,7 +154,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
   }
   BodyRec& b = bodies_[static_cast<size_t>(slot)];
   bool wasQueued = b.queued;
-  b = BodyRec{};
+  ClearBody(b);
   b.rb = rb;
   b.queued = true;
   rb->slot_ = slot;
@@ -181,11 +181,22 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
   }
   b2Body* body = b.b2;
   bool queued = b.queued;
-  b = BodyRec{};
+  ClearBody(b);
   b.queued = queued;
   rb->slot_ = -1;
   freeBodies_.push_back(slot);
-  if (body) world_->DestroyBody(body);  // ends its contacts (EndContact, counted down)
+  if (body) {
+    if (body->GetFixtureList()) TreeChanged();
+    world_->DestroyBody(body);  // ends its contacts (EndContact, counted down)
+  }
+}
+
+void PhysicsWorld::ClearBody(BodyRec& b) {
+  // The list of what was near keeps its room: a body comes and goes with its car.
+  std::vector<Near> near = std::move(b.near);
+  near.clear();
+  b = BodyRec{};
+  b.near = std::move(near);
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody2D* rb) {

@@ -101,10 +101,23 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     bool probe = false;  // a box or circle on a body, tested by TestProbes (no fixture)
     int pairs = 0;  // live pairs that name it
   };
+  /// A piece of a Box2D fixture (fixed in the world, or an edge on a body) near a body's
+  /// probes.
+  struct Near {
+    b2Fixture* fixture;
+    int32 child;
+    int slot;
+    b2AABB box;
+  };
   struct BodyRec {
     Rigidbody2D* rb = nullptr;
     b2Body* b2 = nullptr;
     std::vector<int> colliders;
+    // The tree's pieces in nearBox, found when the tree was at nearStamp; good while the
+    // tree has not changed and the body's probes stay inside nearBox.
+    std::vector<Near> near;
+    b2AABB nearBox{};
+    uint32_t nearStamp = 0;
     Vec3 scale;
     float minExtent = 0.0f, reach = 0.0f;
     bool hasShapes = false, extentsDirty = true, teleport = false, queued = false;
@@ -166,6 +179,10 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   void AddProbe(int slot, const b2Shape& shape);
   const Probe* ProbeOf(int slot) const;
   void DropProbe(int slot);
+  void FindNear(BodyRec& b, const b2AABB& box);
+  void ClearBody(BodyRec& b);
+  /// Box2D's tree gained, lost or moved a piece: what probes found near them is stale.
+  void TreeChanged() { ++treeStamp_; }
   void TestProbes();
   void ProbeTouches(int a, int b);
   Pair& PairOf(int a, int b);
@@ -200,6 +217,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::vector<Pair> pairs_;
   std::vector<Move> moves_;
   std::vector<Probe> probes_;  // in the order they were made
+  uint32_t treeStamp_ = 1;
   std::vector<b2Vec2> scratch_;
   std::vector<GameObject*> changed_;       // observed objects that moved since the last sync
   std::vector<Collider2D*> nearChanged_;   // colliders below them

@@ -121,6 +121,8 @@ bool Touching(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Sh
 // Box2D calls shapes touching a hair before their boxes meet (its overlap test allows
 // 10 * b2_epsilon); boxes grown by this much never miss such a pair.
 constexpr float BOX_MARGIN = b2_linearSlop;
+// How far around its probes a body looks into the tree; a car moves about 0.2 a frame.
+constexpr float NEAR_REACH = 1.0f;
 
 }  // namespace
 
@@ -162,6 +164,32 @@ void PhysicsWorld::ProbeTouches(int a, int b) {
   p.touched = true;
 }
 
+void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
+  // Grown well beyond the probes, so that the list serves for a few frames of driving.
+  const b2Vec2 reach(NEAR_REACH, NEAR_REACH);
+  b.nearBox.lowerBound = box.lowerBound - reach;
+  b.nearBox.upperBound = box.upperBound + reach;
+  b.nearStamp = treeStamp_;
+  b.near.clear();
+  struct Query {
+    PhysicsWorld* world;
+    const b2BroadPhase* broadPhase;
+    BodyRec* body;
+    bool QueryCallback(int32 proxyId) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+      b2Fixture* f = proxy->fixture;
+      if (f->GetBody() == body->b2) return true;  // shapes of one body never touch
+      int slot = world->SlotOf(f);
+      if (slot < 0 || !world->colliders_[static_cast<size_t>(slot)].c) return true;
+      body->near.push_back(Near{f, proxy->childIndex, slot, proxy->aabb});
+      return true;
+    }
+  };
+  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  Query query{this, &broadPhase, &b};
+  broadPhase.Query(&query, b.nearBox);
+}
+
 void PhysicsWorld::TestProbes() {
   if (probes_.empty()) return;
   // Every probe pair is counted afresh: the pieces touching now.
@@ -171,32 +199,6 @@ void PhysicsWorld::TestProbes() {
       p.count = 0;
   }
 
-  struct Query {
-    PhysicsWorld* world;
-    const b2BroadPhase* broadPhase;
-    int slot;
-    const b2Body* body;
-    const b2Shape* shape;
-    const b2Transform* xf;
-    b2AABB box;
-    bool trigger;
-
-    bool QueryCallback(int32 proxyId) {
-      const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-      b2Fixture* f = proxy->fixture;
-      const b2Body* otherBody = f->GetBody();
-      if (otherBody == body) return true;  // shapes of one body never touch
-      int other = world->SlotOf(f);
-      if (other < 0) return true;
-      const ColliderRec& o = world->colliders_[static_cast<size_t>(other)];
-      if (!o.c || !(trigger || o.trigger)) return true;
-      if (!b2TestOverlap(box, proxy->aabb)) return true;  // the tree keeps a fattened box
-      if (Touching(*shape, 0, *xf, *f->GetShape(), proxy->childIndex, otherBody->GetTransform()))
-        world->ProbeTouches(slot, other);
-      return true;
-    }
-  };
-
   // Each probe's box where it is now, grown by the margin.
   const b2Vec2 margin(BOX_MARGIN, BOX_MARGIN);
   for (Probe& p : probes_) {
@@ -205,20 +207,43 @@ void PhysicsWorld::TestProbes() {
     p.box.upperBound += margin;
   }
 
-  const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+  // Against the tree: each body's probes look through what the tree holds near the body.
+  for (BodyRec& b : bodies_) {
+    if (!b.rb || !b.b2) continue;
+    bool any = false;
+    b2AABB all;
+    for (const Probe& p : probes_) {
+      if (colliders_[static_cast<size_t>(p.slot)].b2 != b.b2) continue;
+      if (any) all.Combine(p.box);
+      else all = p.box;
+      any = true;
+    }
+    if (!any) continue;
+    if (b.nearStamp != treeStamp_ || !b.nearBox.Contains(all)) FindNear(b, all);
+    const b2Transform& xf = b.b2->GetTransform();
+    for (const Probe& p : probes_) {
+      const ColliderRec& r = colliders_[static_cast<size_t>(p.slot)];
+      if (r.b2 != b.b2) continue;
+      const b2Shape& shape = p.shape();
+      for (const Near& n : b.near) {
+        const ColliderRec& o = colliders_[static_cast<size_t>(n.slot)];
+        if (!(r.trigger || o.trigger) || !b2TestOverlap(p.box, n.box)) continue;
+        if (Touching(shape, 0, xf, *n.fixture->GetShape(), n.child, n.fixture->GetBody()->GetTransform()))
+          ProbeTouches(p.slot, n.slot);
+      }
+    }
+  }
+
+  // Against each other.
   for (size_t i = 0; i < probes_.size(); ++i) {
     const Probe& p = probes_[i];
     const ColliderRec& r = colliders_[static_cast<size_t>(p.slot)];
-    const b2Shape& shape = p.shape();
     const b2Transform& xf = r.b2->GetTransform();
-    Query query{this, &broadPhase, p.slot, r.b2, &shape, &xf, p.box, r.trigger};
-    broadPhase.Query(&query, p.box);
-
     for (size_t j = i + 1; j < probes_.size(); ++j) {
       const Probe& q = probes_[j];
       const ColliderRec& o = colliders_[static_cast<size_t>(q.slot)];
       if (o.b2 == r.b2 || !(r.trigger || o.trigger) || !b2TestOverlap(p.box, q.box)) continue;
-      if (Touching(shape, 0, xf, q.shape(), 0, o.b2->GetTransform())) ProbeTouches(p.slot, q.slot);
+      if (Touching(p.shape(), 0, xf, q.shape(), 0, o.b2->GetTransform())) ProbeTouches(p.slot, q.slot);
     }
   }
 }

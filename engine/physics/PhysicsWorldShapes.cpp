@@ -60,7 +60,10 @@ bool SameVec(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 void PhysicsWorld::DestroyShape(int slot) {
   ColliderRec& r = colliders_[static_cast<size_t>(slot)];
   if (r.probe) DropProbe(slot);
-  if (r.fixture && r.b2) r.b2->DestroyFixture(r.fixture);  // EndContact for its contacts
+  if (r.fixture && r.b2) {
+    TreeChanged();
+    r.b2->DestroyFixture(r.fixture);  // EndContact for its contacts
+  }
   r.fixture = nullptr;
   if (r.body >= 0) {
     BodyRec& b = bodies_[static_cast<size_t>(r.body)];
@@ -68,6 +71,7 @@ void PhysicsWorld::DestroyShape(int slot) {
                       b.colliders.end());
     b.extentsDirty = true;
   } else if (r.b2) {
+    TreeChanged();
     world_->DestroyBody(r.b2);
   }
   r.b2 = nullptr;
@@ -86,6 +90,7 @@ bool PhysicsWorld::Park(int slot) {
     p = static_cast<int>(parked_.size());
     parked_.emplace_back();
   }
+  TreeChanged();
   r.b2->SetEnabled(false);  // EndContact for its contacts, counted down as for a destroyed one
   r.fixture->GetUserData().pointer = 0;
   parked_[static_cast<size_t>(p)] = Parked{r.c, r.b2, r.fixture, r.worldScale, r.trigger};
@@ -108,6 +113,7 @@ bool PhysicsWorld::Unpark(int slot, const Vec2& pos, float deg) {
   r.b2 = p.b2;
   r.fixture = p.fixture;
   r.fixture->GetUserData().pointer = static_cast<uintptr_t>(slot) + 1;
+  TreeChanged();
   r.b2->SetTransform(b2Vec2(pos.x, pos.y), deg * Mathf::Deg2Rad);
   r.b2->SetEnabled(true);  // back in the broad phase; its contacts start at the next step
   freeParked_.push_back(c->parked_);
@@ -294,6 +300,7 @@ bool PhysicsWorld::MakeShape(int slot, const Vec2& framePos, float frameDeg, b2B
       break;
     }
   }
+  TreeChanged();
   r.fixture = body->CreateFixture(&fd);
   return true;
 }
@@ -427,6 +434,7 @@ void PhysicsWorld::SyncCollider(int slot) {
     Build(slot);
     return;
   }
+  TreeChanged();
   r.b2->SetTransform(b2Vec2(pos.x, pos.y), deg * Mathf::Deg2Rad);
   CaptureLinks(r, nullptr);
 }
@@ -462,6 +470,7 @@ void PhysicsWorld::UpdateExtents(BodyRec& b) {
 void PhysicsWorld::MoveBodies() {
   moves_.clear();
   int steps = 1;
+  bool movesFixtures = false;
   for (BodyRec& b : bodies_) {
     if (!b.rb || !b.b2) continue;
     const Transform& t = b.rb->transform();
@@ -477,6 +486,11 @@ void PhysicsWorld::MoveBodies() {
     if (from == to && turn == 0.0f) continue;
     if (b.extentsDirty) UpdateExtents(b);
     float travel = (to - from).Length();
+    // Fixtures left on a body (edges) move in the tree with it.
+    if (b.b2->GetFixtureList()) {
+      TreeChanged();
+      movesFixtures = true;
+    }
     if (teleport || travel > teleportDistance || !b.hasShapes) {
       b.b2->SetTransform(to, deg * Mathf::Deg2Rad);
       continue;
@@ -495,6 +509,7 @@ void PhysicsWorld::MoveBodies() {
       b2Vec2 p = m.from + f * (m.to - m.from);
       m.body->SetTransform(p, (m.fromDeg + m.turnDeg * f) * Mathf::Deg2Rad);
     }
+    if (movesFixtures) TreeChanged();
     // A zero time step: Box2D updates the contacts and skips the solver.
     world_->Step(0.0f, 1, 1);
     TestProbes();
