@@ -44,6 +44,18 @@ class Collider2D;
 class GameObject;
 class Rigidbody2D;
 
+/// A shape's core in world coordinates (a point, a segment or a convex polygon with its
+/// outward normals) and the skin Box2D puts around it; what probes compare.
+struct ShapeHull {
+  b2Vec2 v[b2_maxPolygonVertices];
+  b2Vec2 n[b2_maxPolygonVertices];
+  int count = 0;
+  float radius = 0.0f;
+  float extent = 0.0f;  // the largest coordinate, which bounds the rounding error
+};
+/// The hull of a shape (of one piece of a chain) placed at xf.
+void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, ShapeHull& h);
+
 class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
  public:
   static PhysicsWorld& Get();
@@ -108,6 +120,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     int32 child;
     int slot;
     b2AABB box;
+    ShapeHull hull;
   };
   struct BodyRec {
     Rigidbody2D* rb = nullptr;
@@ -145,6 +158,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     b2CircleShape circle;
     b2PolygonShape polygon;
     b2AABB box;  // where it is in this sub-step, a little grown
+    ShapeHull hull;  // where it is in this sub-step
     const b2Shape& shape() const;
   };
   struct Move {

@@ -31,22 +31,16 @@ int NamingRank(b2Shape::Type t) {
   }
 }
 
-/// A shape's core in world coordinates (a point, a segment or a convex polygon with its
-/// outward normals) and the skin Box2D puts around it.
-struct Hull {
-  b2Vec2 v[b2_maxPolygonVertices];
-  b2Vec2 n[b2_maxPolygonVertices];
-  int count = 0;
-  float radius = 0.0f;
-  float extent = 0.0f;  // the largest coordinate, which bounds the rounding error
-};
-
-void Place(Hull& h, const b2Vec2& p) {
+void Place(ShapeHull& h, const b2Vec2& p) {
   h.v[h.count++] = p;
   h.extent = std::max({h.extent, std::fabs(p.x), std::fabs(p.y)});
 }
 
-void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, Hull& h) {
+}  // namespace
+
+void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, ShapeHull& h) {
+  h.count = 0;
+  h.extent = 0.0f;
   switch (s.GetType()) {
     case b2Shape::e_circle: {
       const auto& c = static_cast<const b2CircleShape&>(s);
@@ -76,14 +70,16 @@ void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, Hull& h) {
   h.radius = s.m_radius;
 }
 
+namespace {
+
 /// The largest gap between the two cores along the normals of either (a segment counts
 /// both sides of its line): more than zero, a lower bound of their distance; less than zero,
 /// the cores overlap (those normals are every axis that can separate two such shapes).
 /// Two points: their distance.
-float Separation(const Hull& a, const Hull& b) {
+float Separation(const ShapeHull& a, const ShapeHull& b) {
   if (a.count == 1 && b.count == 1) return b2Distance(a.v[0], b.v[0]);
   float best = -b2_maxFloat;
-  auto along = [&best](const Hull& from, const Hull& to) {
+  auto along = [&best](const ShapeHull& from, const ShapeHull& to) {
     auto gap = [&to](const b2Vec2& n, const b2Vec2& at) {
       float g = b2_maxFloat;
       for (int j = 0; j < to.count; ++j) g = std::min(g, b2Dot(n, to.v[j] - at));
@@ -100,15 +96,12 @@ float Separation(const Hull& a, const Hull& b) {
   return best;
 }
 
-bool Touching(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b,
-              int32 childB, const b2Transform& xfB) {
+bool Touching(const b2Shape& a, int32 childA, const b2Transform& xfA, const ShapeHull& ha,
+              const b2Shape& b, int32 childB, const b2Transform& xfB, const ShapeHull& hb) {
   // Most candidates are plainly apart or plainly inside each other; the separation of the
   // cores says so for less than Box2D's overlap test costs. Only a pair within a margin of
   // touching (their skins, plus many times the rounding error of either computation at
   // these coordinates) is left to that test, which decides as Box2D's contact would.
-  Hull ha, hb;
-  HullOf(a, childA, xfA, ha);
-  HullOf(b, childB, xfB, hb);
   const float margin = 1e-4f + 1e-5f * std::max(ha.extent, hb.extent);
   const float gap = Separation(ha, hb);
   if (gap > ha.radius + hb.radius + margin) return false;
@@ -181,7 +174,9 @@ void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
       if (f->GetBody() == body->b2) return true;  // shapes of one body never touch
       int slot = world->SlotOf(f);
       if (slot < 0 || !world->colliders_[static_cast<size_t>(slot)].c) return true;
-      body->near.push_back(Near{f, proxy->childIndex, slot, proxy->aabb});
+      body->near.push_back(Near{f, proxy->childIndex, slot, proxy->aabb, {}});
+      Near& n = body->near.back();
+      HullOf(*f->GetShape(), n.child, f->GetBody()->GetTransform(), n.hull);
       return true;
     }
   };
@@ -202,7 +197,9 @@ void PhysicsWorld::TestProbes() {
   // Each probe's box where it is now, grown by the margin.
   const b2Vec2 margin(BOX_MARGIN, BOX_MARGIN);
   for (Probe& p : probes_) {
-    p.shape().ComputeAABB(&p.box, colliders_[static_cast<size_t>(p.slot)].b2->GetTransform(), 0);
+    const b2Transform& xf = colliders_[static_cast<size_t>(p.slot)].b2->GetTransform();
+    p.shape().ComputeAABB(&p.box, xf, 0);
+    HullOf(p.shape(), 0, xf, p.hull);
     p.box.lowerBound -= margin;
     p.box.upperBound += margin;
   }
@@ -228,7 +225,8 @@ void PhysicsWorld::TestProbes() {
       for (const Near& n : b.near) {
         const ColliderRec& o = colliders_[static_cast<size_t>(n.slot)];
         if (!(r.trigger || o.trigger) || !b2TestOverlap(p.box, n.box)) continue;
-        if (Touching(shape, 0, xf, *n.fixture->GetShape(), n.child, n.fixture->GetBody()->GetTransform()))
+        if (Touching(shape, 0, xf, p.hull, *n.fixture->GetShape(), n.child,
+                     n.fixture->GetBody()->GetTransform(), n.hull))
           ProbeTouches(p.slot, n.slot);
       }
     }
@@ -243,7 +241,8 @@ void PhysicsWorld::TestProbes() {
       const Probe& q = probes_[j];
       const ColliderRec& o = colliders_[static_cast<size_t>(q.slot)];
       if (o.b2 == r.b2 || !(r.trigger || o.trigger) || !b2TestOverlap(p.box, q.box)) continue;
-      if (Touching(p.shape(), 0, xf, q.shape(), 0, o.b2->GetTransform())) ProbeTouches(p.slot, q.slot);
+      if (Touching(p.shape(), 0, xf, p.hull, q.shape(), 0, o.b2->GetTransform(), q.hull))
+        ProbeTouches(p.slot, q.slot);
     }
   }
 }
