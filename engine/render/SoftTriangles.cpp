@@ -68,6 +68,82 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// Along a span everything fits 32 bits: each quotient is a texel or a colour byte, each
+// remainder is below the area, which the corners' range bounds below 2^30.
+struct Frac32 {
+  int32_t q = 0, r = 0;
+};
+inline Frac32 Narrow(const Frac& f) { return {static_cast<int32_t>(f.q), static_cast<int32_t>(f.r)}; }
+inline void Advance(Frac32& f, Frac32 by, int32_t den) {
+  f.r += by.r;
+  const int32_t carry = f.r >= den;
+  f.q += by.q + carry;
+  f.r -= den & -carry;
+}
+
+// One row's pixels. Texel and colours start at the first pixel and step exactly; the colour
+// channels are red, green, blue, alpha.
+struct SpanStart {
+  const uint32_t* texels;
+  int pitch;
+  int32_t area;
+  Frac32 tx, ty, dtx, dty;
+  Frac32 color[4], dcolor[4];
+};
+
+// kRgb: 0 white, 1 one tint, 2 shaded from corner to corner; kShadedAlpha likewise for alpha.
+template <bool kBlend, bool kFrameAlpha, int kRgb, bool kShadedAlpha>
+void Span(uint32_t* out, int64_t n, const SpanStart& s) {
+  Frac32 tx = s.tx, ty = s.ty, cr = s.color[0], cg = s.color[1], cb = s.color[2], ca = s.color[3];
+  for (; n > 0; --n, ++out) {
+    const uint32_t t = s.texels[ty.q * s.pitch + tx.q];
+    Advance(tx, s.dtx, s.area);
+    Advance(ty, s.dty, s.area);
+    const uint32_t ma = static_cast<uint32_t>(ca.q);
+    if constexpr (kShadedAlpha) Advance(ca, s.dcolor[3], s.area);
+    uint32_t sr = (t >> 16) & 0xFFu, sg = (t >> 8) & 0xFFu, sb = t & 0xFFu;
+    if constexpr (kRgb != 0) {
+      sr = Div255(sr * static_cast<uint32_t>(cr.q));
+      sg = Div255(sg * static_cast<uint32_t>(cg.q));
+      sb = Div255(sb * static_cast<uint32_t>(cb.q));
+      if constexpr (kRgb == 2) {
+        Advance(cr, s.dcolor[0], s.area);
+        Advance(cg, s.dcolor[1], s.area);
+        Advance(cb, s.dcolor[2], s.area);
+      }
+    }
+    const uint32_t sa = Div255((t >> 24) * ma);
+    uint32_t dr = sr, dg = sg, db = sb, da = sa;
+    if constexpr (kBlend) {
+      if (sa == 0 && kFrameAlpha) continue;  // leaves the pixel as it is
+      if (sa < 255) {
+        sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
+        const uint32_t p = *out, keep = 255 - sa;
+        da = sa + Div255(keep * (kFrameAlpha ? p >> 24 : 255u));
+        dr = sr + Div255(keep * ((p >> 16) & 0xFFu));
+        dg = sg + Div255(keep * ((p >> 8) & 0xFFu));
+        db = sb + Div255(keep * (p & 0xFFu));
+      }
+    }
+    *out = (kFrameAlpha ? da << 24 : 0u) | dr << 16 | dg << 8 | db;
+  }
+}
+
+using SpanFn = void (*)(uint32_t*, int64_t, const SpanStart&);
+template <bool kBlend, bool kFrameAlpha>
+SpanFn PickSpan(int rgb, bool shadedAlpha) {
+  static constexpr SpanFn TABLE[3][2] = {
+      {Span<kBlend, kFrameAlpha, 0, false>, Span<kBlend, kFrameAlpha, 0, true>},
+      {Span<kBlend, kFrameAlpha, 1, false>, Span<kBlend, kFrameAlpha, 1, true>},
+      {Span<kBlend, kFrameAlpha, 2, false>, Span<kBlend, kFrameAlpha, 2, true>},
+  };
+  return TABLE[rgb][shadedAlpha ? 1 : 0];
+}
+SpanFn PickSpan(bool blend, bool frameAlpha, int rgb, bool shadedAlpha) {
+  if (blend) return frameAlpha ? PickSpan<true, true>(rgb, shadedAlpha) : PickSpan<true, false>(rgb, shadedAlpha);
+  return frameAlpha ? PickSpan<false, true>(rgb, shadedAlpha) : PickSpan<false, false>(rgb, shadedAlpha);
+}
+
 }  // namespace
 
 bool SoftTriangles::InRange(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
@@ -98,13 +174,15 @@ void SoftTriangles::Fill(const SoftFrame& frame, const SoftPicture& pic, const S
   const int y0 = std::max(by, frame.y0), y1 = std::min(by + (maxY - minY) / 2, frame.y1);
   if (x1 <= x0 || y1 <= y0) return;
 
-  // Texels run up to the largest one included, so the far edge steps back one.
+  // Texels run up to the largest one included, so the far edge steps back one. When every
+  // corner lies on the picture's far edge SDL would read past the row: the last texel is
+  // taken there.
   for (int axis = 0; axis < 2; ++axis) {
     auto at = [&](int i) -> int& { return axis == 0 ? s[i].x : s[i].y; };
     const int lo = std::min({at(0), at(1), at(2)}), hi = std::max({at(0), at(1), at(2)});
-    if (hi > lo)
-      for (int i = 0; i < 3; ++i)
-        if (at(i) == hi) --at(i);
+    const int size = axis == 0 ? pic.w : pic.h;
+    for (int i = 0; i < 3; ++i)
+      if (hi > lo ? at(i) == hi : at(i) >= size) at(i) = hi > lo ? hi - 1 : size - 1;
   }
 
   const bool clockwise = area > 0;
@@ -169,6 +247,16 @@ void SoftTriangles::Fill(const SoftFrame& frame, const SoftPicture& pic, const S
     }
   }
 
+  SpanStart span{pic.pixels, pic.pitch, area, {}, {}, Narrow(dx[0]), Narrow(dx[1]), {}, {}};
+  bool shadedRgb = false, shadedAlpha = false;
+  for (int k = 0; k < 4; ++k) span.color[k] = {static_cast<int32_t>(fixed[k]), 0};
+  for (int j = 0; j < varying; ++j) {
+    span.dcolor[channel[j]] = Narrow(dx[2 + j]);
+    (channel[j] == 3 ? shadedAlpha : shadedRgb) = true;
+  }
+  const int rgb = shadedRgb ? 2 : fixed[0] == 255 && fixed[1] == 255 && fixed[2] == 255 ? 0 : 1;
+  const SpanFn draw = PickSpan(pic.blend, frame.alpha, rgb, shadedAlpha);
+
   // The values at the first pixel of the row drawn last, carried down row by row and
   // walked to the next row's first pixel (a thin triangle's rows start a pixel or two apart).
   Frac at[6];
@@ -212,39 +300,9 @@ void SoftTriangles::Fill(const SoftFrame& frame, const SoftPicture& pic, const S
       started = true;
     }
     atLo = lo;
-    Frac tx = at[0], ty = at[1];
-    Frac col[4];
-    for (int j = 0; j < varying; ++j) col[j] = at[2 + j];
-    uint32_t mod[4] = {fixed[0], fixed[1], fixed[2], fixed[3]};
-    uint32_t* out = frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch + x0 + lo;
-    for (int64_t n = hi - lo + 1; n > 0; --n, ++out) {
-      // A texel on the picture's far edge only when every corner lies on it (SDL would
-      // read past the row there).
-      const int sx = std::min(static_cast<int>(tx.q), pic.w - 1), sy = std::min(static_cast<int>(ty.q), pic.h - 1);
-      const uint32_t t = pic.pixels[static_cast<ptrdiff_t>(sy) * pic.pitch + sx];
-      Step(tx, dx[0], area);
-      Step(ty, dx[1], area);
-      for (int j = 0; j < varying; ++j) {
-        mod[channel[j]] = static_cast<uint32_t>(col[j].q);
-        Step(col[j], dx[2 + j], area);
-      }
-      uint32_t sa = Div255((t >> 24) * mod[3]);
-      uint32_t sr = Div255(((t >> 16) & 0xFFu) * mod[0]), sg = Div255(((t >> 8) & 0xFFu) * mod[1]);
-      uint32_t sb = Div255((t & 0xFFu) * mod[2]);
-      uint32_t dr = sr, dg = sg, db = sb, da = sa;
-      if (pic.blend) {
-        if (sa == 0 && frame.alpha) continue;  // leaves the pixel as it is
-        if (sa < 255) {
-          sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
-          const uint32_t p = *out, keep = 255 - sa;
-          da = sa + Div255(keep * (frame.alpha ? p >> 24 : 255u));
-          dr = sr + Div255(keep * ((p >> 16) & 0xFFu));
-          dg = sg + Div255(keep * ((p >> 8) & 0xFFu));
-          db = sb + Div255(keep * (p & 0xFFu));
-        }
-      }
-      *out = (frame.alpha ? da << 24 : 0u) | dr << 16 | dg << 8 | db;
-    }
+    span.tx = Narrow(at[0]), span.ty = Narrow(at[1]);
+    for (int j = 0; j < varying; ++j) span.color[channel[j]] = Narrow(at[2 + j]);
+    draw(frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch + x0 + lo, hi - lo + 1, span);
   }
 }
 
