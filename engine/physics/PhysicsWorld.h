@@ -55,6 +55,10 @@ struct ShapeHull {
 };
 /// The hull of a shape (of one piece of a chain) placed at xf.
 void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, ShapeHull& h);
+/// Whether Box2D's sensor contact between the two shapes (pieces of chains) so placed would be
+/// touching, decided as probes decide it.
+bool ShapesTouch(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b,
+                 int32 childB, const b2Transform& xfB);
 
 class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
  public:

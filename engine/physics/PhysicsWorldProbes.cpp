@@ -119,6 +119,14 @@ constexpr float NEAR_REACH = 1.0f;
 
 }  // namespace
 
+bool ShapesTouch(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b,
+                 int32 childB, const b2Transform& xfB) {
+  ShapeHull ha, hb;
+  HullOf(a, childA, xfA, ha);
+  HullOf(b, childB, xfB, hb);
+  return Touching(a, childA, xfA, ha, b, childB, xfB, hb);
+}
+
 const b2Shape& PhysicsWorld::Probe::shape() const {
   return isCircle ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(polygon);
 }
