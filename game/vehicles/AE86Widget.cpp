@@ -67,6 +67,9 @@ void AE86Widget::Init86(const CarInfo* useInfo, LoadWidget* startLoad, bool isBy
   activeLink = false;
   lockTowing = nullptr;
   keepLoads.clear();
+  // Room made before the race, so a contact in the race never grows these lists.
+  collCars.reserve(CONTACT_ROOM);
+  keepLoads.reserve(CONTACT_ROOM);
   if (startLoad) keepLoads.push_back(startLoad);
   curSegment = startLoad ? startLoad->gameObject()->GetComponentInParent<SegmentWidget>() : nullptr;
 

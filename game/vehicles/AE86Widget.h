@@ -59,6 +59,8 @@ class AE86Widget final : public Widget {
   TowingWidget* lockTowing = nullptr;
   SegmentWidget* curSegment = nullptr;
   std::vector<LoadWidget*> keepLoads;
+  /// Room kept in collCars and keepLoads: a car touches a few cars and road pieces at once.
+  static constexpr size_t CONTACT_ROOM = 8;
   bool activeLock = false;
   float lockLen = 0.0f;
   float lockTim = 0.0f;
