@@ -8,6 +8,12 @@
 
 namespace eng {
 
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer), access_(SDL_TEXTUREACCESS_STATIC) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    access_ = SDL_TEXTUREACCESS_STREAMING;
+}
+
 GlyphAtlas::~GlyphAtlas() {
   for (auto& p : pages_)
     if (p.texture) SDL_DestroyTexture(p.texture);
@@ -43,7 +49,7 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
   if (current_ < 0 || !Fits(pages_[static_cast<size_t>(current_)], w, h)) {
     if (static_cast<int>(pages_.size()) < maxPages_) {
       Page fresh;
-      fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, PAGE_PIXELS, PAGE_PIXELS);
+      fresh.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access_, PAGE_PIXELS, PAGE_PIXELS);
       if (!fresh.texture) return false;
       SDL_SetTextureBlendMode(fresh.texture, SDL_BLENDMODE_BLEND);
       ClearPage(fresh.texture);

@@ -27,7 +27,7 @@ struct AtlasGlyph {
 
 class GlyphAtlas final {
  public:
-  explicit GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit GlyphAtlas(SDL_Renderer* renderer);
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -64,6 +64,7 @@ class GlyphAtlas final {
   void Reuse(int page);
 
   SDL_Renderer* renderer_;
+  int access_;  // pages are streaming on the software output, so their pixels can be read
   std::vector<Page> pages_;
   int current_ = -1;  // the page being filled
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;

@@ -252,6 +252,7 @@ bool RenderDevice::BlitRects(SDL_Texture* tex, uint64_t rasterId, const DrawVert
     } else {
       plain = false;  // drawn where CopyComposed does not know of it
     }
+    if (upright && frameSurface_ && CopyScaled(tex, src, dst, q)) continue;
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, q.degrees, nullptr,
                       q.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }

@@ -23,6 +23,8 @@ namespace eng {
 
 class CopyCache;
 class MeshPictureCache;
+struct SoftFrame;
+struct SoftPicture;
 class Texture;
 class TextureCache;
 class GlyphAtlas;
@@ -131,6 +133,15 @@ class RenderDevice final {
   /// the pairs it draws as rectangles. False (nothing drawn) when the frame or the texture's
   /// pixels cannot be reached, or SDL would blend them in a way not done here.
   bool FillBatch();
+  /// Software output: an upright scaled or coloured copy that lies inside the clip, drawn
+  /// straight into the frame as SDL draws it (SoftTriangles::BlendScaled). False (nothing drawn) when the
+  /// frame or the picture's pixels cannot be reached or SDL would scale it another way.
+  bool CopyScaled(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, const RectQuad& q);
+  /// The frame's pixels as SoftTriangles draws them, with the clip; false when the frame
+  /// cannot be reached. Runs SDL's queue first, so what it holds lies under what is drawn.
+  bool ReachFrame(SoftFrame& frame);
+  /// A picture's pixels as SoftTriangles reads them; false when they cannot be read.
+  static bool ReachPicture(SDL_Texture* tex, SoftPicture& picture);
   /// Draws the triangles, moved to the corner of their bounds, into a new transparent picture
   /// without blending. False when it would be too large or cannot be made.
   bool MakeMeshPicture(const Texture* texture, const DrawVertex* v, int vertexCount, const int* indices,

@@ -94,38 +94,43 @@ struct SpanStart {
 // kRgb: 0 white, 1 one tint, 2 shaded from corner to corner; kShadedAlpha likewise for alpha.
 template <bool kBlend, bool kFrameAlpha, int kRgb, bool kShadedAlpha>
 void Span(uint32_t* out, int64_t n, const SpanStart& s) {
+  // Copied out of `s`: the frame's pixels could alias it, and would make every step reload it.
+  const uint32_t* const texels = s.texels;
+  const int pitch = s.pitch;
+  const int32_t area = s.area;
+  const Frac32 dtx = s.dtx, dty = s.dty, dr = s.dcolor[0], dg = s.dcolor[1], db = s.dcolor[2], dal = s.dcolor[3];
   Frac32 tx = s.tx, ty = s.ty, cr = s.color[0], cg = s.color[1], cb = s.color[2], ca = s.color[3];
   for (; n > 0; --n, ++out) {
-    const uint32_t t = s.texels[ty.q * s.pitch + tx.q];
-    Advance(tx, s.dtx, s.area);
-    Advance(ty, s.dty, s.area);
+    const uint32_t t = texels[ty.q * pitch + tx.q];
+    Advance(tx, dtx, area);
+    Advance(ty, dty, area);
     const uint32_t ma = static_cast<uint32_t>(ca.q);
-    if constexpr (kShadedAlpha) Advance(ca, s.dcolor[3], s.area);
+    if constexpr (kShadedAlpha) Advance(ca, dal, area);
     uint32_t sr = (t >> 16) & 0xFFu, sg = (t >> 8) & 0xFFu, sb = t & 0xFFu;
     if constexpr (kRgb != 0) {
       sr = Div255(sr * static_cast<uint32_t>(cr.q));
       sg = Div255(sg * static_cast<uint32_t>(cg.q));
       sb = Div255(sb * static_cast<uint32_t>(cb.q));
       if constexpr (kRgb == 2) {
-        Advance(cr, s.dcolor[0], s.area);
-        Advance(cg, s.dcolor[1], s.area);
-        Advance(cb, s.dcolor[2], s.area);
+        Advance(cr, dr, area);
+        Advance(cg, dg, area);
+        Advance(cb, db, area);
       }
     }
     const uint32_t sa = Div255((t >> 24) * ma);
-    uint32_t dr = sr, dg = sg, db = sb, da = sa;
+    uint32_t outR = sr, outG = sg, outB = sb, outA = sa;
     if constexpr (kBlend) {
       if (sa == 0 && kFrameAlpha) continue;  // leaves the pixel as it is
       if (sa < 255) {
         sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
         const uint32_t p = *out, keep = 255 - sa;
-        da = sa + Div255(keep * (kFrameAlpha ? p >> 24 : 255u));
-        dr = sr + Div255(keep * ((p >> 16) & 0xFFu));
-        dg = sg + Div255(keep * ((p >> 8) & 0xFFu));
-        db = sb + Div255(keep * (p & 0xFFu));
+        outA = sa + Div255(keep * (kFrameAlpha ? p >> 24 : 255u));
+        outR = sr + Div255(keep * ((p >> 16) & 0xFFu));
+        outG = sg + Div255(keep * ((p >> 8) & 0xFFu));
+        outB = sb + Div255(keep * (p & 0xFFu));
       }
     }
-    *out = (kFrameAlpha ? da << 24 : 0u) | dr << 16 | dg << 8 | db;
+    *out = (kFrameAlpha ? outA << 24 : 0u) | outR << 16 | outG << 8 | outB;
   }
 }
 
@@ -304,6 +309,62 @@ void SoftTriangles::Fill(const SoftFrame& frame, const SoftPicture& pic, const S
     for (int j = 0; j < varying; ++j) span.color[channel[j]] = Narrow(at[2 + j]);
     draw(frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch + x0 + lo, hi - lo + 1, span);
   }
+}
+
+namespace {
+
+// One scaled copy's rows; kWhite: no tint, so the texel goes in as it is.
+template <bool kBlend, bool kFrameAlpha, bool kWhite>
+void ScaledRows(const SoftFrame& frame, const SoftPicture& pic, int sx, int sy, int sw, int sh, int dx, int dy, int dw,
+                int dh, uint32_t tint) {
+  // SDL's nearest scaler: 16.16 steps from half a step in.
+  const uint32_t incx = (static_cast<uint32_t>(sw) << 16) / static_cast<uint32_t>(dw);
+  const uint32_t incy = (static_cast<uint32_t>(sh) << 16) / static_cast<uint32_t>(dh);
+  const uint32_t mr = tint >> 24, mg = (tint >> 16) & 0xFFu, mb = (tint >> 8) & 0xFFu, ma = tint & 0xFFu;
+  const uint32_t* const texels = pic.pixels;
+  const int pitch = pic.pitch, framePitch = frame.pitch;
+  uint32_t* const pixels = frame.pixels;
+  uint32_t posy = incy / 2;
+  for (int y = 0; y < dh; ++y, posy += incy) {
+    const uint32_t* row = texels + static_cast<ptrdiff_t>(sy + static_cast<int>(posy >> 16)) * pitch + sx;
+    uint32_t* out = pixels + static_cast<ptrdiff_t>(dy + y) * framePitch + dx;
+    uint32_t posx = incx / 2;
+    for (int x = 0; x < dw; ++x, posx += incx) {
+      const uint32_t t = row[posx >> 16];
+      uint32_t sa = t >> 24, sr = (t >> 16) & 0xFFu, sg = (t >> 8) & 0xFFu, sb = t & 0xFFu;
+      if constexpr (!kWhite) {
+        sa = Div255(sa * ma);
+        sr = Div255(sr * mr), sg = Div255(sg * mg), sb = Div255(sb * mb);
+      }
+      uint32_t outR = sr, outG = sg, outB = sb, outA = sa;
+      if constexpr (kBlend) {
+        if (sa == 0 && kFrameAlpha) continue;  // leaves the pixel as it is
+        if (sa < 255) {
+          sr = Div255(sr * sa), sg = Div255(sg * sa), sb = Div255(sb * sa);
+          const uint32_t p = out[x], keep = 255 - sa;
+          outA = sa + Div255(keep * (kFrameAlpha ? p >> 24 : 255u));
+          outR = sr + Div255(keep * ((p >> 16) & 0xFFu));
+          outG = sg + Div255(keep * ((p >> 8) & 0xFFu));
+          outB = sb + Div255(keep * (p & 0xFFu));
+        }
+      }
+      out[x] = (kFrameAlpha ? outA << 24 : 0u) | outR << 16 | outG << 8 | outB;
+    }
+  }
+}
+
+}  // namespace
+
+void SoftTriangles::BlendScaled(const SoftFrame& frame, const SoftPicture& pic, int sx, int sy, int sw, int sh,
+                                int dx, int dy, int dw, int dh, uint32_t tint) {
+  using Rows = void (*)(const SoftFrame&, const SoftPicture&, int, int, int, int, int, int, int, int, uint32_t);
+  static constexpr Rows ROWS[2][2][2] = {
+      {{ScaledRows<false, false, false>, ScaledRows<false, false, true>},
+       {ScaledRows<false, true, false>, ScaledRows<false, true, true>}},
+      {{ScaledRows<true, false, false>, ScaledRows<true, false, true>},
+       {ScaledRows<true, true, false>, ScaledRows<true, true, true>}},
+  };
+  ROWS[pic.blend][frame.alpha][tint == 0xFFFFFFFFu](frame, pic, sx, sy, sw, sh, dx, dy, dw, dh, tint);
 }
 
 bool SoftTriangles::SdlDrawsAsRect(const SDL_Vertex* v, const int prev[3], const int next[3]) {

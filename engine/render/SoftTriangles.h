@@ -6,6 +6,8 @@
 // each row's span is found from the edges and the texel and colour are stepped along it
 // exactly, which is what makes long thin triangles (car trails) cheap. Used by RenderDevice
 // for its batches when the frame is a surface it can reach; pure, so tests can call it.
+// Beside it, SDL's scaled copy, for text: glyphs are mostly clear pixels, which SDL blends
+// one by one and which are left alone here.
 
 #include <cstdint>
 
@@ -45,6 +47,12 @@ class SoftTriangles final {
   /// does not draw as a rectangle copy.
   static void Fill(const SoftFrame& frame, const SoftPicture& picture, const SDL_Vertex& a, const SDL_Vertex& b,
                    const SDL_Vertex& c);
+  /// Copies the part (sx, sy, sw, sh) of the picture, scaled to the frame's pixels (dx, dy,
+  /// dw, dh) and tinted by `tint` (RGBA bytes, red first), as SDL's software renderer copies a
+  /// scaled picture with nearest scaling (a glyph of text): the same texels, tint and blend.
+  /// The destination must lie inside the frame's clip (SDL's clipping is not repeated here).
+  static void BlendScaled(const SoftFrame& frame, const SoftPicture& picture, int sx, int sy, int sw, int sh, int dx,
+                          int dy, int dw, int dh, uint32_t tint);
   /// Whether SDL's software renderer, finding triangle `next` right after `prev` in one call,
   /// draws the two as one rectangle (a copy or a fill) instead of as triangles.
   static bool SdlDrawsAsRect(const SDL_Vertex* v, const int prev[3], const int next[3]);

@@ -4,11 +4,13 @@
 // into a surface of either format SDL's software renderer draws into and into a window's
 // surface (whose renderer queues its drawing): slivers, both windings, corners outside the
 // frame, shaded and translucent triangles over a translucent frame, a clip, pairs that SDL
-// copies as rectangles, copies queued before the triangles.
+// copies as rectangles, copies queued before the triangles. Also the copies of pictures
+// never kept scaled (text), which the device draws the same way.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -280,6 +282,42 @@ TEST_P(SoftTrianglesTest, CopiesQueuedBeforeTheTrianglesLieUnderThem) {
   std::string where;
   EXPECT_EQ(Differ(where), 0) << where;
   SDL_DestroyTexture(reference);
+}
+
+TEST_P(SoftTrianglesTest, ScaledAndTintedCopiesMatchSdlsOwnPixelForPixel) {
+  // Pictures never kept scaled (text, growing pictures) are copied into the frame by the
+  // device where SDL's copy lands inside the clip; at the clip's edge SDL copies them.
+  struct Case {
+    SDL_FRect at;
+    float u0, v0, u1, v1;
+    SDL_Color tint;
+  };
+  const Case cases[] = {
+      {{5.3f, 4.8f, 31.7f, 22.2f}, 0, 0, 1, 1, {255, 255, 255, 255}},                 // enlarged
+      {{40.9f, 9.1f, 7.6f, 5.5f}, 0, 0, 1, 1, {230, 120, 40, 160}},                   // shrunk, tinted
+      {{50.0f, 30.0f, 17.0f, 31.0f}, 2.0f / TW, 1.0f / TH, 11.0f / TW, 8.0f / TH, {40, 255, 200, 255}},
+      {{60.25f, 50.75f, TW, TH}, 0, 0, 1, 1, {255, 255, 255, 120}},                   // its size, faded
+      {{12.0f, 45.0f, TW, TH}, 0, 0, 1, 1, {90, 200, 255, 255}},                      // its size, tinted
+      {{-6.5f, 60.0f, 20.0f, 15.0f}, 0, 0, 1, 1, {255, 255, 255, 255}},               // across the edge
+      {{88.0f, -4.0f, 20.0f, 15.0f}, 0, 0, 1, 1, {200, 200, 255, 230}},               // across a corner
+  };
+  Begin();
+  for (const Case& c : cases) {
+    const float x1 = c.at.x + c.at.w, y1 = c.at.y + c.at.h;
+    DrawVertex q[4] = {Vert(c.at.x, c.at.y, c.u0, c.v0, c.tint.r, c.tint.g, c.tint.b, c.tint.a),
+                       Vert(x1, c.at.y, c.u1, c.v0, c.tint.r, c.tint.g, c.tint.b, c.tint.a),
+                       Vert(x1, y1, c.u1, c.v1, c.tint.r, c.tint.g, c.tint.b, c.tint.a),
+                       Vert(c.at.x, y1, c.u0, c.v1, c.tint.r, c.tint.g, c.tint.b, c.tint.a)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    device_->Triangles(texture_, q, 4, idx, 6, false);  // never kept: copied as it is drawn
+    const SDL_Rect part{static_cast<int>(std::lround(c.u0 * TW)), static_cast<int>(std::lround(c.v0 * TH)),
+                        static_cast<int>(std::lround((c.u1 - c.u0) * TW)), static_cast<int>(std::lround((c.v1 - c.v0) * TH))};
+    SDL_SetTextureColorMod(reference_, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(reference_, c.tint.a);
+    SDL_RenderCopyF(sdl_, reference_, &part, &c.at);
+  }
+  std::string where;
+  EXPECT_EQ(Differ(where), 0) << where;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SoftTrianglesTest,
