@@ -4,6 +4,7 @@
 // that list each frame: larger z (farther) first, then lower sortingOrder, then the order
 // in which the drawables were enabled.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,9 +34,15 @@ class Drawable : public Component {
  private:
   int slot_ = -1;
   uint64_t sequence_ = 0;
-  // Never destroyed: objects torn down at exit still unregister safely.
+  // Never destroyed: objects torn down at exit still unregister safely. Room for a long
+  // race's peak of drawables at once, so that a new peak does not grow the list mid-race.
+  static constexpr size_t LIST_ROOM = 4096;
   static std::vector<Drawable*>& List() {
-    static auto* list = new std::vector<Drawable*>();
+    static auto* list = [] {
+      auto* l = new std::vector<Drawable*>();
+      l->reserve(LIST_ROOM);
+      return l;
+    }();
     return *list;
   }
   static inline uint64_t nextSequence_ = 1;

@@ -39,6 +39,7 @@ ZORVAN_COMPONENT(GameDrift);
 GameDrift* GameDrift::main = nullptr;
 eng::ObjectPool<AE86Widget> GameDrift::cacheCars;
 eng::ObjectPool<TrailWidget> GameDrift::cacheTrails;
+eng::ObjectPool<TrailWidget> GameDrift::spareTrails;
 eng::ObjectPool<LineWidget> GameDrift::cacheLines;
 int GameDrift::liveSegmentsMax = 0;
 std::optional<uint32_t> GameDrift::seedOverride;
@@ -167,6 +168,7 @@ void GameDrift::GameStart() {
     smokeSpares_->SetActive(false);
     EffectWidget::MakeSpares(smokeSpares_);
   }
+  if (!trailSpares_) MakeTrailSpares();
   for (AE86Widget* c : allAE86s) c->isLife = true;
 }
 
@@ -427,10 +429,28 @@ void GameDrift::PointCheck(LoadWidget* load) {
 
 // ---- small pools -----------------------------------------------------------------------
 
+void GameDrift::MakeTrailSpares() {
+  trailSpares_ = eng::Scene::Current().CreateObject("trailSpares", gameObject());
+  trailSpares_->SetActive(false);
+  for (int i = 0; i < TRAIL_SPARES; ++i) {
+    eng::GameObject* go = eng::Resources::Instantiate(Res::GAME_PROPS_TRAIL, trailSpares_);
+    TrailWidget* t = go ? go->GetComponent<TrailWidget>() : nullptr;
+    if (!t) {
+      std::fprintf(stderr, "race: trail \"%s\" cannot be made: %s\n", Res::GAME_PROPS_TRAIL,
+                   go ? "it has no TrailWidget" : eng::Resources::LastError().c_str());
+      if (go) eng::Scene::Current().Destroy(go);
+      return;
+    }
+    go->SetActive(false);
+    spareTrails.Append(t);
+  }
+}
+
 template <class T>
 T* GameDrift::FromPool(eng::ObjectPool<T>& pool, const char* prefab, const char* name,
-                       eng::GameObject* useParent) {
+                       eng::GameObject* useParent, eng::ObjectPool<T>* spares) {
   T* obj = pool.Take();
+  if (!obj && spares) obj = spares->Take();
   if (!obj) {
     eng::GameObject* go = eng::Resources::Instantiate(prefab, useParent);
     obj = go ? go->GetComponent<T>() : nullptr;
@@ -446,7 +466,7 @@ T* GameDrift::FromPool(eng::ObjectPool<T>& pool, const char* prefab, const char*
 
 TrailWidget* GameDrift::NewTrail(eng::GameObject* useParent, eng::Vec3 bornPos, eng::Color color,
                                  float alphaScale) {
-  TrailWidget* t = FromPool(cacheTrails, Res::GAME_PROPS_TRAIL, "trail", useParent);
+  TrailWidget* t = FromPool(cacheTrails, Res::GAME_PROPS_TRAIL, "trail", useParent, &spareTrails);
   if (!t) return nullptr;
   eng::GameObject* go = t->gameObject();
   go->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});

@@ -65,6 +65,10 @@ class GameDrift final : public eng::Component {
   TouchBase* touchBase = nullptr;
   static eng::ObjectPool<AE86Widget> cacheCars;
   static eng::ObjectPool<TrailWidget> cacheTrails;
+  /// Trails made before the first race, taken only when cacheTrails is empty: as many trails
+  /// fade at once late in a long race as the pool ever held, and more now and then.
+  static eng::ObjectPool<TrailWidget> spareTrails;
+  static constexpr int TRAIL_SPARES = 144;
   static eng::ObjectPool<LineWidget> cacheLines;
   std::vector<eng::Vec3> startsPos;
 
@@ -120,6 +124,9 @@ class GameDrift final : public eng::Component {
   void BornEndlessCars(const CarInfo& playerInfo, SegmentWidget* seg0, LoadWidget* startLoad);
   // Inactive holder of the smoke spares, made before the first race (EffectWidget).
   eng::GameObject* smokeSpares_ = nullptr;
+  // Inactive holder of the trail spares, made before the first race.
+  eng::GameObject* trailSpares_ = nullptr;
+  void MakeTrailSpares();
   // The segments of one streaming step, kept so that laying track allocates nothing.
   std::vector<SegmentWidget*> laidScratch_;
   std::vector<SegmentWidget*> clearedSegs_;  // GameClear's list of the segments it clears
@@ -129,5 +136,5 @@ class GameDrift final : public eng::Component {
   // `prefab`, named and put under `useParent` with local scale 1.
   template <class T>
   static T* FromPool(eng::ObjectPool<T>& pool, const char* prefab, const char* name,
-                     eng::GameObject* useParent);
+                     eng::GameObject* useParent, eng::ObjectPool<T>* spares = nullptr);
 };

@@ -417,6 +417,35 @@ TEST_F(CarTest, SmokeSparesStandInForNewSmokes) {
   EXPECT_EQ(EffectWidget::SparesLeft(EffectWidget::NORMAL_SMOKE), spares - 1);
 }
 
+TEST_F(CarTest, TrailSparesStandInForNewTrails) {
+  const size_t before = eng::Scene::Current().FindObjectsOfType<TrailWidget>(true).size();
+  const size_t live = eng::Scene::Current().liveComponentCount();
+  race->GameStart();  // the first race start makes the spares
+  const size_t spares = static_cast<size_t>(GameDrift::TRAIL_SPARES);
+  const size_t made = eng::Scene::Current().FindObjectsOfType<TrailWidget>(true).size();
+  EXPECT_EQ(made, before + spares);
+  EXPECT_EQ(GameDrift::spareTrails.size(), spares);
+  EXPECT_EQ(eng::Scene::Current().liveComponentCount(), live);  // spares sleep
+  race->GamePause();
+  race->GameStart();  // and only that one
+  EXPECT_EQ(eng::Scene::Current().FindObjectsOfType<TrailWidget>(true).size(), made);
+
+  // A hook draws its trails from the spares while the pool of used trails is empty, and
+  // makes none.
+  AE86Widget* c = Car({0, 9.5f, 0}, false);
+  c->isLife = true;
+  c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  GameDrift::cacheTrails = {};
+  ASSERT_TRUE(c->LockTowing());
+  const size_t taken = spares - GameDrift::spareTrails.size();
+  EXPECT_GT(taken, 0u);
+  EXPECT_EQ(eng::Scene::Current().FindObjectsOfType<TrailWidget>(true).size(), made);
+  size_t drawing = 0;
+  for (TrailWidget* t : eng::Scene::Current().FindObjectsOfType<TrailWidget>(false))
+    drawing += t->gameObject()->activeInHierarchy() ? 1 : 0;
+  EXPECT_EQ(drawing, taken);
+}
+
 // The pools outlive the scene; what waited in them died with it and is never handed out.
 TEST_F(CarTest, PooledObjectsGoWithTheirScene) {
   AE86Widget* c = Car({0, 9.5f, 0}, false);
