@@ -118,7 +118,11 @@ class RenderDevice final {
   Texture* dot() const { return dot_; }
 
   const RenderStats& stats() const { return stats_; }
-  void ResetStats() { stats_ = {}; }
+  /// Also forgets that the frame is still plain until the next BeginFrame.
+  void ResetStats() {
+    stats_ = {};
+    drawCallsAtClear_ = -1;
+  }
 
  private:
   /// `rasterId` names the picture's raster (Texture::rasterId), 0 for a texture whose
