@@ -161,7 +161,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     bool isCircle = false;
     b2CircleShape circle;
     b2PolygonShape polygon;
-    b2AABB box;  // where it is in this sub-step, a little grown
+    b2AABB box{b2Vec2_zero, b2Vec2_zero};  // where it is in this sub-step, a little grown
     ShapeHull hull;  // where it is in this sub-step
     const b2Shape& shape() const;
   };

@@ -216,7 +216,7 @@ void PhysicsWorld::TestProbes() {
   for (BodyRec& b : bodies_) {
     if (!b.rb || !b.b2) continue;
     bool any = false;
-    b2AABB all;
+    b2AABB all{b2Vec2_zero, b2Vec2_zero};  // set by the first probe of the body
     for (const Probe& p : probes_) {
       if (colliders_[static_cast<size_t>(p.slot)].b2 != b.b2) continue;
       if (any) all.Combine(p.box);
