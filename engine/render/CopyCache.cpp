@@ -53,16 +53,27 @@ void CopyCache::NextFrame() {
   }
 }
 
+SDL_Texture* CopyCache::Kept(const Key& key) {
+  auto it = copies_.find(key);
+  if (it == copies_.end()) return nullptr;
+  it->second.lastFrame = frame_;
+  return it->second.texture;
+}
+
+bool CopyCache::Fits(long long px) const { return px <= MAX_COPY_PIXELS && pixels_ + px <= MAX_PIXELS; }
+
+SDL_Texture* CopyCache::Keep(const Key& key, SDL_Texture* copy, long long px) {
+  copies_.emplace(key, Copy{copy, frame_});
+  pixels_ += px;
+  return copy;
+}
+
 SDL_Texture* CopyCache::Get(SDL_Texture* source, uint64_t rasterId, int sx, int sy, int sw, int sh, int w, int h) {
   if (!source || rasterId == 0 || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return nullptr;
   const Key key{rasterId, sx, sy, sw, sh, w, h};
-  auto it = copies_.find(key);
-  if (it != copies_.end()) {
-    it->second.lastFrame = frame_;
-    return it->second.texture;
-  }
+  if (SDL_Texture* kept = Kept(key)) return kept;
   const long long px = static_cast<long long>(w) * h;
-  if (px > MAX_COPY_PIXELS || pixels_ + px > MAX_PIXELS) return nullptr;
+  if (!Fits(px)) return nullptr;
   if (!SeenBefore(KeyHash{}(key))) return nullptr;
   SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!copy) return nullptr;
@@ -93,9 +104,7 @@ SDL_Texture* CopyCache::Get(SDL_Texture* source, uint64_t rasterId, int sx, int 
     return nullptr;
   }
   SDL_SetTextureBlendMode(copy, mode);
-  copies_.emplace(key, Copy{copy, frame_});
-  pixels_ += px;
-  return copy;
+  return Keep(key, copy, px);
 }
 
 SDL_Texture* CopyCache::Composed(SDL_Texture* raster, SDL_Texture* scaledCopy, uint64_t rasterId, int sx, int sy,
@@ -103,13 +112,9 @@ SDL_Texture* CopyCache::Composed(SDL_Texture* raster, SDL_Texture* scaledCopy, u
   SDL_Texture* source = scaledCopy ? scaledCopy : raster;
   if (!source || rasterId == 0 || w <= 0 || h <= 0) return nullptr;
   const Key key{rasterId, sx, sy, sw, sh, w, h, scaledCopy ? 2 : 1, tint, under, format};
-  auto it = copies_.find(key);
-  if (it != copies_.end()) {
-    it->second.lastFrame = frame_;
-    return it->second.texture;
-  }
+  if (SDL_Texture* kept = Kept(key)) return kept;
   const long long px = static_cast<long long>(w) * h;
-  if (px > MAX_COPY_PIXELS || pixels_ + px > MAX_PIXELS) return nullptr;
+  if (!Fits(px)) return nullptr;
   SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!copy) return nullptr;
   Uint8 r = 255, g = 255, b = 255, a = 255, dr = 0, dg = 0, db = 0, da = 0;
@@ -143,10 +148,8 @@ SDL_Texture* CopyCache::Composed(SDL_Texture* raster, SDL_Texture* scaledCopy, u
     return nullptr;
   }
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
-  copies_.emplace(key, Copy{copy, frame_});
-  pixels_ += px;
   ++composed_;
-  return copy;
+  return Keep(key, copy, px);
 }
 
 }  // namespace eng

@@ -79,6 +79,12 @@ class CopyCache final {
     SDL_Texture* texture = nullptr;
     uint64_t lastFrame = 0;
   };
+  /// The copy kept under `key`, marked as used this frame; null if there is none.
+  SDL_Texture* Kept(const Key& key);
+  /// Whether a new copy of `px` pixels fits the caps.
+  bool Fits(long long px) const;
+  /// Keeps the new `copy` of `px` pixels under `key` and returns it.
+  SDL_Texture* Keep(const Key& key, SDL_Texture* copy, long long px);
   /// Hashes of the keys asked for, this frame and the one before, in two fixed tables (no
   /// allocation); a collision only makes a copy a frame early.
   static constexpr size_t SEEN_SLOTS = 1024;

@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
+#include "tests/support/Lcg.h"
 #include "tests/support/SceneReset.h"
 
 using namespace eng;
@@ -52,15 +53,6 @@ class Tracker : public Component {
   void Fault(const char* what) {
     faults->push_back(gameObject()->name() + ": " + what);
   }
-};
-
-struct Lcg {
-  uint32_t s;
-  float Next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / 16777216.0f;
-  }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
 };
 
 struct Box {

@@ -14,19 +14,11 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/Lcg.h"
 
 using eng::ShapesTouch;
 
 namespace {
-
-struct Lcg {
-  uint32_t s;
-  float Next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / 16777216.0f;
-  }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-};
 
 /// A fixed shape and a moving one, as sensors in a world of their own.
 class Twin {
