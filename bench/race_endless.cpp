@@ -15,11 +15,23 @@
 //
 // ZORVAN_ALLOC_TRACE=N prints where the first N allocations of the measured frames come from
 // (addresses for addr2line), to hunt down a per-frame allocation.
+//
+// ZORVAN_BENCH_SWEEP_MB=N makes the paced run read N MB of its own before each game frame
+// (outside the timed span), so every frame starts with the caches holding nothing of the
+// race. bench/cold_lines.sh uses it under callgrind's cache simulation to count the distinct
+// cache lines a cold frame touches; run natively it is simply a colder pace.
 
 #include <benchmark/benchmark.h>
 
 #include <execinfo.h>
 #include <unistd.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZORVAN_CALLGRIND_START() CALLGRIND_START_INSTRUMENTATION
+#else
+#define ZORVAN_CALLGRIND_START() ((void)0)
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -213,6 +225,29 @@ class WarmRace final {
 
 constexpr int BLOCK = 100;
 
+// One measured paced frame, a function of its own so callgrind can collect exactly these
+// frames (bench/cold_lines.sh) and not the untimed restarts.
+[[gnu::noinline]] double PacedFrame(WarmRace& race, long long& allocs) { return race.Frame(allocs); }
+
+/// Reads a buffer larger than the caches, one load a line, so the next frame starts cold.
+class CacheSweep {
+ public:
+  CacheSweep() {
+    const char* mb = std::getenv("ZORVAN_BENCH_SWEEP_MB");
+    const long n = mb ? std::atol(mb) : 0;
+    if (n > 0) buffer_.assign(static_cast<size_t>(n) << 20, 1);
+  }
+  void operator()() {
+    unsigned sum = 0;
+    for (size_t i = 0; i < buffer_.size(); i += 64) sum += buffer_[i];
+    sink_ = sum;
+  }
+
+ private:
+  std::vector<unsigned char> buffer_;
+  volatile unsigned sink_ = 0;
+};
+
 void Summarise(benchmark::State& state, bench::FrameSamples& game, bench::FrameSamples& floor, long long allocs) {
   const double gameMedian = game.Quantile(0.5), floorMedian = floor.Quantile(0.5);
   state.counters["game_us_median"] = gameMedian;
@@ -280,7 +315,10 @@ void BM_RaceStepPaced(benchmark::State& state) {
   bench::BareBox2D floor(300);
   const size_t room = static_cast<size_t>(state.max_iterations) * PACED_BLOCK;
   bench::FrameSamples game(room), bare(room);
+  CacheSweep sweep;
   race->ResetCounts();
+  // Under callgrind (bench/cold_lines.sh) the simulation starts here, after the warm-up.
+  ZORVAN_CALLGRIND_START();
   long long allocs = 0;
   for (auto _ : state) {
     for (int i = 0; i < PACED_BLOCK; ++i) {
@@ -289,7 +327,8 @@ void BM_RaceStepPaced(benchmark::State& state) {
         race->Frame(ignored, false);
       }
       std::this_thread::sleep_for(gap);
-      game.Add(race->Frame(allocs));
+      sweep();
+      game.Add(PacedFrame(*race, allocs));
     }
     for (int i = 0; i < PACED_BLOCK; ++i) {
       std::this_thread::sleep_for(gap);
