@@ -1,6 +1,7 @@
 #include "game/effects/EffectWidget.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -8,7 +9,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Fields.h"
 #include "engine/resources/Resources.h"
-#include "engine/time/Time.h"
 #include "game/race/GameDrift.h"
 #include "game/track/Res.h"
 
@@ -21,6 +21,33 @@ eng::ObjectPool<EffectWidget> EffectWidget::cacheIceSmokes;
 namespace {
 // Smokes made ahead of need, never played yet: taken only when a kind's pool is empty.
 eng::ObjectPool<EffectWidget> g_spares[EffectWidget::KIND_COUNT];
+
+/// A released smoke's count and where it stands in the order of going live.
+struct Release {
+  EffectWidget* smoke;
+  float countTim;
+  uint32_t livePass;
+  uint64_t liveSeq;
+};
+uint64_t g_nextLiveSeq = 1;
+// Room for more released smokes than a long race has at once, so a release does not grow it.
+constexpr size_t RELEASED_ROOM = 256;
+// The released smokes in the order they went live (the order the pools must get them back
+// in: each smoke's particles follow a sequence of their own). Never destroyed: smokes torn
+// down at exit still leave it safely.
+std::vector<Release>& Released() {
+  static auto* list = [] {
+    auto* v = new std::vector<Release>();
+    v->reserve(RELEASED_ROOM);
+    return v;
+  }();
+  return *list;
+}
+Release* ReleaseOf(const EffectWidget* e) {
+  for (Release& r : Released())
+    if (r.smoke == e) return &r;
+  return nullptr;
+}
 }  // namespace
 
 namespace {
@@ -89,21 +116,62 @@ size_t EffectWidget::SparesLeft(int type) {
   return type >= 0 && type < KIND_COUNT ? g_spares[type].size() : 0;
 }
 
-void EffectWidget::OnEnable() { goClear = false; }
+void EffectWidget::OnEnable() {
+  goClear = false;
+  livePass_ = GameDrift::main ? GameDrift::main->updatePass() : 0;
+  liveSeq_ = g_nextLiveSeq++;
+}
+
+void EffectWidget::OnDisable() {
+  std::vector<Release>& list = Released();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->smoke == this) {
+      list.erase(it);
+      break;
+    }
+  }
+}
 
 void EffectWidget::Clear(bool) {
   if (GameDrift::main) gameObject()->SetParent(GameDrift::main->gameObject(), true);
   // The puffs already out stay where they are and fade; no new ones follow the car.
   if (auto* ps = GetComponent<eng::ParticleSystem>()) ps->Stop(false);
   goClear = true;
-  countTim = mType == ICE_SMOKE ? 2.0f : (mType == NORMAL_SMOKE || mType == SAND_SMOKE) ? 3.0f : 0.0f;
+  const float count = mType == ICE_SMOKE ? 2.0f : (mType == NORMAL_SMOKE || mType == SAND_SMOKE) ? 3.0f : 0.0f;
+  // A smoke that is not live counts nothing until it wakes, and waking starts it afresh.
+  if (!isActiveAndEnabled()) return;
+  if (Release* r = ReleaseOf(this)) {
+    r->countTim = count;
+    return;
+  }
+  std::vector<Release>& list = Released();
+  auto at = list.end();
+  while (at != list.begin() && (at - 1)->liveSeq > liveSeq_) --at;
+  list.insert(at, {this, count, livePass_, liveSeq_});
 }
 
-void EffectWidget::Update() {
-  if (!goClear) return;
-  countTim -= eng::Time::deltaTime();
-  if (countTim > 0.0f) return;
-  goClear = false;
-  gameObject()->SetActive(false);
-  if (eng::ObjectPool<EffectWidget>* pool = PoolOf(mType)) pool->Append(this);
+float EffectWidget::countTim() const {
+  const Release* r = ReleaseOf(this);
+  return r ? r->countTim : 0.0f;
+}
+
+void EffectWidget::AdvanceReleased(float dt, uint32_t pass) {
+  std::vector<Release>& list = Released();
+  for (size_t i = 0; i < list.size();) {
+    Release& r = list[i];
+    EffectWidget* e = r.smoke;
+    if (r.livePass == pass) {
+      ++i;
+      continue;
+    }
+    r.countTim -= dt;
+    if (r.countTim > 0.0f) {
+      ++i;
+      continue;
+    }
+    e->goClear = false;
+    e->gameObject()->SetActive(false);  // leaves the list: the next smoke moves up to i
+    if (eng::ObjectPool<EffectWidget>* pool = PoolOf(e->mType)) pool->Append(e);
+    if (i < list.size() && list[i].smoke == e) ++i;
+  }
 }

@@ -1,15 +1,44 @@
 #include "game/effects/TrailWidget.h"
 
+#include <vector>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/resources/Fields.h"
-#include "engine/time/Time.h"
 #include "game/race/GameDrift.h"
 #include "game/vehicles/AE86Widget.h"
 
 ZORVAN_COMPONENT(TrailWidget);
+
+namespace {
+/// A live trail's fade clock and the two flags its frame needs.
+struct Fade {
+  TrailWidget* trail;
+  float clearTim;
+  uint32_t livePass;  // the race driver's update pass in which the trail went live
+  bool hold;          // beHold: the count grows
+  bool follow;        // targetCar set: the trail keeps its place under the attachment point
+};
+// Room for more trails than a long race has live at once, so going live does not grow it.
+constexpr size_t FADES_ROOM = 512;
+// The live trails in the order they went live. Never destroyed: trails torn down at exit
+// still leave it safely.
+std::vector<Fade>& Fades() {
+  static auto* fades = [] {
+    auto* v = new std::vector<Fade>();
+    v->reserve(FADES_ROOM);
+    return v;
+  }();
+  return *fades;
+}
+Fade* FadeOf(const TrailWidget* t) {
+  for (Fade& f : Fades())
+    if (f.trail == t) return &f;
+  return nullptr;
+}
+}  // namespace
 
 void TrailWidget::Read(const eng::Fields& f) {
   std::vector<float> a;
@@ -23,13 +52,25 @@ void TrailWidget::OnEnable() {
     mTrail->Clear();
     mTrail->time = LIFETIME;
   }
-  clearTim = LIFETIME;
   targetCar = nullptr;
+  const uint32_t pass = GameDrift::main ? GameDrift::main->updatePass() : 0;
+  Fades().push_back({this, LIFETIME, pass, beHold, false});
 }
 
 void TrailWidget::OnDisable() {
-  clearTim = 0.0f;
   targetCar = nullptr;
+  std::vector<Fade>& fades = Fades();
+  for (auto it = fades.begin(); it != fades.end(); ++it) {
+    if (it->trail == this) {
+      fades.erase(it);  // keeps the others in the order they went live
+      break;
+    }
+  }
+}
+
+float TrailWidget::clearTim() const {
+  const Fade* f = FadeOf(this);
+  return f ? f->clearTim : 0.0f;
 }
 
 void TrailWidget::InitTrail(eng::Color color, float alphaScale) {
@@ -51,15 +92,32 @@ void TrailWidget::InitTrail(eng::Color color, float alphaScale) {
 void TrailWidget::SwitchHold(AE86Widget* car, bool isHold) {
   targetCar = car;
   beHold = isHold;
+  if (Fade* f = FadeOf(this)) {
+    f->hold = isHold;
+    f->follow = car != nullptr;
+  }
   if (isHold) return;
   if (GameDrift::main) gameObject()->SetParent(GameDrift::main->gameObject(), true);
 }
 
-void TrailWidget::Update() {
-  float dt = eng::Time::deltaTime();
-  if (targetCar) transform().SetLocalPosition(targetLocalPos);
-  clearTim += beHold ? dt : -dt;
-  if (clearTim < 0.0f) Clear(false);
+void TrailWidget::AdvanceAll(float dt, uint32_t pass) {
+  std::vector<Fade>& fades = Fades();
+  for (size_t i = 0; i < fades.size();) {
+    Fade& f = fades[i];
+    TrailWidget* t = f.trail;
+    if (f.livePass == pass) {
+      ++i;
+      continue;
+    }
+    if (f.follow) t->transform().SetLocalPosition(t->targetLocalPos);
+    f.clearTim += f.hold ? dt : -dt;
+    if (f.clearTim < 0.0f) {
+      t->Clear(false);  // leaves the list: the next trail moves up to i
+      if (i < fades.size() && fades[i].trail == t) ++i;
+      continue;
+    }
+    ++i;
+  }
 }
 
 void TrailWidget::Clear(bool isRemove) {

@@ -519,12 +519,20 @@ void GameDrift::SortCars() {
 }
 
 void GameDrift::Update() {
+  ++updatePass_;
   float ds = eng::Time::smoothDeltaTime();
   float du = eng::Time::unscaledDeltaTime();
   if (touchBase) touchBase->InvokeUpdate(ds);
   if (!onInvokeScaleUpdate.empty()) onInvokeScaleUpdate.Invoke(ds);
   if (!onInvokeUnscaleUpdate.empty()) onInvokeUnscaleUpdate.Invoke(du);
-  if (status != RUN) return;
-  SortCars();
-  if (gameMode == ENDLESS) UpdateSegment();
+  if (status == RUN) {
+    SortCars();
+    if (gameMode == ENDLESS) UpdateSegment();
+  }
+  // After everything above that may hook or release a car (and so take trails and smoke or
+  // let them go), as the trails' and smokes' own updates came after the driver's.
+  if (main == this) {
+    TrailWidget::AdvanceAll(eng::Time::deltaTime(), updatePass_);
+    EffectWidget::AdvanceReleased(eng::Time::deltaTime(), updatePass_);
+  }
 }

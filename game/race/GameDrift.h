@@ -110,6 +110,10 @@ class GameDrift final : public eng::Component {
   /// Most live segments seen at once in this process (for the run report).
   static int liveSegmentsMax;
 
+  /// Counts the driver's frames: each Update is one pass. Objects the driver steps itself
+  /// (trails) note the pass in which they went live and wait for the next one.
+  uint32_t updatePass() const { return updatePass_; }
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -117,6 +121,7 @@ class GameDrift final : public eng::Component {
   void Read(const eng::Fields& f) override;
 
  private:
+  uint32_t updatePass_ = 0;
   // The steps of BornCar.
   void CollectStartMarkers(SegmentWidget* seg0);
   eng::Vec3 StartMarker(SegmentWidget* seg0, int j) const;

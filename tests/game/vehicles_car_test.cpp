@@ -382,6 +382,65 @@ TEST_F(CarTest, ReleasedTrailIsPooledFiveSecondsLater) {
   EXPECT_EQ(EffectWidget::cacheNormalSmokes.size(), 1u);
 }
 
+// The race driver counts the trails and smoke down itself, once a frame, as their own
+// updates did: what goes live during the driver's pass (a tap that hooks and lets go within
+// one frame) starts counting in the next frame.
+TEST_F(CarTest, TrailsAndSmokeHookedDuringTheDriversPassCountFromTheNextFrame) {
+  // On the arc but clear of its pieces' colliders, and standing still: nothing but the tap
+  // touches the car.
+  AE86Widget* c = Car({2.0f, 9.5f, 0}, false);
+  c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+  struct Tap final : Widget {
+    AE86Widget* car = nullptr;
+    void InvokeUpdate(float) override {
+      if (!car) return;
+      EXPECT_TRUE(car->LockTowing());
+      car->ClearLock(false);
+      car = nullptr;
+    }
+  };
+  auto* tap = eng::Scene::Current().CreateObject("tap")->AddComponent<Tap>();
+  tap->car = c;
+  race->onInvokeScaleUpdate.Add({tap, &Widget::InvokeUpdate});
+  eng::StepEngineFrame(DT);
+
+  const std::vector<TrailWidget*> trails = eng::Scene::Current().FindObjectsOfType<TrailWidget>();
+  ASSERT_EQ(trails.size(), c->trailTrans.size());
+  auto* smoke = eng::Scene::Current().FindObjectOfType<EffectWidget>();
+  ASSERT_NE(smoke, nullptr);
+  for (TrailWidget* t : trails) EXPECT_EQ(t->clearTim(), TrailWidget::LIFETIME);
+  EXPECT_EQ(smoke->countTim(), 3.0f);
+  eng::StepEngineFrame(DT);
+  for (TrailWidget* t : trails) EXPECT_EQ(t->clearTim(), TrailWidget::LIFETIME - DT);
+  EXPECT_EQ(smoke->countTim(), 3.0f - DT);
+}
+
+// Trails and smokes that run out in the same frame go back to their pools in the order they
+// went live, whatever the order they were let go in: the pools hand them out again in that
+// order, and each smoke's particles follow a sequence of their own.
+TEST_F(CarTest, FadedTrailsAndSmokeArePooledInTheOrderTheyWentLive) {
+  AE86Widget* first = Car({2.0f, 9.5f, 0}, false);
+  AE86Widget* second = Car({3.0f, 9.5f, 0}, false);
+  std::vector<TrailWidget*> wentLive;
+  std::vector<EffectWidget*> smokes;
+  for (AE86Widget* c : {first, second}) {
+    c->OnTriggerEnter2D(Trigger(a1, "checkIn"));
+    ASSERT_TRUE(c->LockTowing());
+    for (eng::Transform* a : c->trailTrans)
+      for (const auto& child : a->gameObject()->children())
+        if (auto* t = child->GetComponent<TrailWidget>()) wentLive.push_back(t);
+    smokes.push_back(c->effectSmoke);
+  }
+  ASSERT_EQ(wentLive.size(), first->trailTrans.size() + second->trailTrans.size());
+  ASSERT_NE(smokes[0], smokes[1]);
+  for (AE86Widget* c : {second, first}) c->ClearLock(false);
+  for (int i = 0; i < 400 && GameDrift::cacheTrails.size() < wentLive.size(); ++i) eng::StepEngineFrame(DT);
+  ASSERT_EQ(EffectWidget::cacheNormalSmokes.size(), smokes.size());
+  for (EffectWidget* e : smokes) EXPECT_EQ(EffectWidget::cacheNormalSmokes.Take(), e);
+  ASSERT_EQ(GameDrift::cacheTrails.size(), wentLive.size());
+  for (TrailWidget* t : wentLive) EXPECT_EQ(GameDrift::cacheTrails.Take(), t);
+}
+
 // Spares made before the race stand in for new smokes when a pool is empty; a pooled smoke
 // still goes first.
 TEST_F(CarTest, SmokeSparesStandInForNewSmokes) {
