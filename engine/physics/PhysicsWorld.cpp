@@ -192,10 +192,13 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::ClearBody(BodyRec& b) {
-  // The list of what was near keeps its room: a body comes and goes with its car.
+  // The lists of what was near keep their room: a body comes and goes with its car.
+  std::vector<NearBox> boxes = std::move(b.nearBoxes);
   std::vector<Near> near = std::move(b.near);
+  boxes.clear();
   near.clear();
   b = BodyRec{};
+  b.nearBoxes = std::move(boxes);
   b.near = std::move(near);
 }
 

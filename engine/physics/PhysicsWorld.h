@@ -45,13 +45,17 @@ class GameObject;
 class Rigidbody2D;
 
 /// A shape's core in world coordinates (a point, a segment or a convex polygon with its
-/// outward normals) and the skin Box2D puts around it; what probes compare.
+/// outward normals) and the skin Box2D puts around it; what probes compare. The counts come
+/// first and each corner sits beside its normal, so a segment's hull lies in one cache line.
 struct ShapeHull {
-  b2Vec2 v[b2_maxPolygonVertices];
-  b2Vec2 n[b2_maxPolygonVertices];
+  struct Corner {
+    b2Vec2 v;  // the corner
+    b2Vec2 n;  // the outward normal of the side from it to the next corner
+  };
   int count = 0;
   float radius = 0.0f;
   float extent = 0.0f;  // the largest coordinate, which bounds the rounding error
+  Corner c[b2_maxPolygonVertices];
 };
 /// The hull of a shape (of one piece of a chain) placed at xf.
 void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, ShapeHull& h);
@@ -118,20 +122,26 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     int pairs = 0;  // live pairs that name it
   };
   /// A piece of a Box2D fixture (fixed in the world, or an edge on a body) near a body's
-  /// probes.
+  /// probes: its box, looked at every sub-step, packed apart from the rest, which is read
+  /// only for the few pieces whose box a probe's box meets.
+  struct NearBox {
+    b2AABB box;
+    int slot;
+    bool trigger;
+  };
   struct Near {
+    ShapeHull hull;
     b2Fixture* fixture;
     int32 child;
-    int slot;
-    b2AABB box;
-    ShapeHull hull;
   };
   struct BodyRec {
     Rigidbody2D* rb = nullptr;
     b2Body* b2 = nullptr;
     std::vector<int> colliders;
     // The tree's pieces in nearBox, found when the tree was at nearStamp; good while the
-    // tree has not changed and the body's probes stay inside nearBox.
+    // tree has not changed and the body's probes stay inside nearBox. nearBoxes[i] is the
+    // box of near[i].
+    std::vector<NearBox> nearBoxes;
     std::vector<Near> near;
     b2AABB nearBox{};
     uint32_t nearStamp = 0;
@@ -154,15 +164,20 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     bool inside = false;   // what the game has been told
     bool touched = false;  // a piece started touching during this step
     bool dead = false;
+    bool probed = false;   // a side is a probe: its count is taken afresh every sub-step
   };
-  /// A probe's shape, in its body's frame.
+  /// A probe: its shape in its body's frame, and where it is in this sub-step. What every
+  /// sub-step reads comes first; the Box2D shape is read only for a pair near touching.
   struct Probe {
+    b2Body* body = nullptr;  // the Box2D body of its Rigidbody2D
     int slot = -1;
     bool isCircle = false;
+    bool trigger = true;
+    b2AABB box{b2Vec2_zero, b2Vec2_zero};  // where it is in this sub-step, a little grown
+    ShapeHull hull;   // where it is in this sub-step
+    ShapeHull local;  // in its body's frame
     b2CircleShape circle;
     b2PolygonShape polygon;
-    b2AABB box{b2Vec2_zero, b2Vec2_zero};  // where it is in this sub-step, a little grown
-    ShapeHull hull;  // where it is in this sub-step
     const b2Shape& shape() const;
   };
   struct Move {
@@ -198,6 +213,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   const Probe* ProbeOf(int slot) const;
   void DropProbe(int slot);
   void FindNear(BodyRec& b, const b2AABB& box);
+  void PlaceProbe(Probe& p);
   void ClearBody(BodyRec& b);
   /// Box2D's tree gained, lost or moved a piece: what probes found near them is stale.
   void TreeChanged() { ++treeStamp_; }

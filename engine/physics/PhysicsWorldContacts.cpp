@@ -59,6 +59,8 @@ PhysicsWorld::Pair& PhysicsWorld::PairOf(int a, int b) {
   uint64_t key =
       PairKey(colliders_[static_cast<size_t>(a)].id, colliders_[static_cast<size_t>(b)].id);
   pairs_.push_back(Pair{a, b, key});
+  pairs_.back().probed =
+      colliders_[static_cast<size_t>(a)].probe || colliders_[static_cast<size_t>(b)].probe;
   ++colliders_[static_cast<size_t>(a)].pairs;
   ++colliders_[static_cast<size_t>(b)].pairs;
   return pairs_.back();

@@ -32,7 +32,7 @@ int NamingRank(b2Shape::Type t) {
 }
 
 void Place(ShapeHull& h, const b2Vec2& p) {
-  h.v[h.count++] = p;
+  h.c[h.count++].v = p;
   h.extent = std::max({h.extent, std::fabs(p.x), std::fabs(p.y)});
 }
 
@@ -51,7 +51,7 @@ void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, ShapeHull& h) 
       const auto& p = static_cast<const b2PolygonShape&>(s);
       for (int32 i = 0; i < p.m_count; ++i) {
         Place(h, b2Mul(xf, p.m_vertices[i]));
-        h.n[i] = b2Mul(xf.q, p.m_normals[i]);
+        h.c[i].n = b2Mul(xf.q, p.m_normals[i]);
       }
       break;
     }
@@ -61,9 +61,9 @@ void HullOf(const b2Shape& s, int32 child, const b2Transform& xf, ShapeHull& h) 
       else e = static_cast<const b2EdgeShape&>(s);
       Place(h, b2Mul(xf, e.m_vertex1));
       Place(h, b2Mul(xf, e.m_vertex2));
-      b2Vec2 n = b2Cross(h.v[1] - h.v[0], 1.0f);
+      b2Vec2 n = b2Cross(h.c[1].v - h.c[0].v, 1.0f);
       n.Normalize();
-      h.n[0] = n;
+      h.c[0].n = n;
       break;
     }
   }
@@ -77,18 +77,19 @@ namespace {
 /// the cores overlap (those normals are every axis that can separate two such shapes).
 /// Two points: their distance.
 float Separation(const ShapeHull& a, const ShapeHull& b) {
-  if (a.count == 1 && b.count == 1) return b2Distance(a.v[0], b.v[0]);
+  if (a.count == 1 && b.count == 1) return b2Distance(a.c[0].v, b.c[0].v);
   float best = -b2_maxFloat;
   auto along = [&best](const ShapeHull& from, const ShapeHull& to) {
     auto gap = [&to](const b2Vec2& n, const b2Vec2& at) {
       float g = b2_maxFloat;
-      for (int j = 0; j < to.count; ++j) g = std::min(g, b2Dot(n, to.v[j] - at));
+      for (int j = 0; j < to.count; ++j) g = std::min(g, b2Dot(n, to.c[j].v - at));
       return g;
     };
     if (from.count == 2) {
-      best = std::max({best, gap(from.n[0], from.v[0]), gap(-from.n[0], from.v[0])});
+      const ShapeHull::Corner& s = from.c[0];
+      best = std::max({best, gap(s.n, s.v), gap(-s.n, s.v)});
     } else if (from.count > 2) {
-      for (int i = 0; i < from.count; ++i) best = std::max(best, gap(from.n[i], from.v[i]));
+      for (int i = 0; i < from.count; ++i) best = std::max(best, gap(from.c[i].n, from.c[i].v));
     }
   };
   along(a, b);
@@ -96,16 +97,23 @@ float Separation(const ShapeHull& a, const ShapeHull& b) {
   return best;
 }
 
-bool Touching(const b2Shape& a, int32 childA, const b2Transform& xfA, const ShapeHull& ha,
-              const b2Shape& b, int32 childB, const b2Transform& xfB, const ShapeHull& hb) {
-  // Most candidates are plainly apart or plainly inside each other; the separation of the
-  // cores says so for less than Box2D's overlap test costs. Only a pair within a margin of
-  // touching (their skins, plus many times the rounding error of either computation at
-  // these coordinates) is left to that test, which decides as Box2D's contact would.
+enum class Verdict { Apart, Touching, Close };
+
+/// Most candidates are plainly apart or plainly inside each other; the separation of the
+/// cores says so for less than Box2D's overlap test costs. Only a pair within a margin of
+/// touching (their skins, plus many times the rounding error of either computation at these
+/// coordinates) is Close, left to that test, which decides as Box2D's contact would.
+Verdict Settle(const ShapeHull& ha, const ShapeHull& hb) {
   const float margin = 1e-4f + 1e-5f * std::max(ha.extent, hb.extent);
   const float gap = Separation(ha, hb);
-  if (gap > ha.radius + hb.radius + margin) return false;
-  if (gap < -margin) return true;
+  if (gap > ha.radius + hb.radius + margin) return Verdict::Apart;
+  if (gap < -margin) return Verdict::Touching;
+  return Verdict::Close;
+}
+
+/// Box2D's overlap test, with the shapes in the order its contact would name them.
+bool Overlap(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Shape& b,
+             int32 childB, const b2Transform& xfB) {
   if (NamingRank(b.GetType()) > NamingRank(a.GetType()))
     return b2TestOverlap(&b, childB, &a, childA, xfB, xfA);
   return b2TestOverlap(&a, childA, &b, childB, xfA, xfB);
@@ -124,7 +132,9 @@ bool ShapesTouch(const b2Shape& a, int32 childA, const b2Transform& xfA, const b
   ShapeHull ha, hb;
   HullOf(a, childA, xfA, ha);
   HullOf(b, childB, xfB, hb);
-  return Touching(a, childA, xfA, ha, b, childB, xfB, hb);
+  const Verdict v = Settle(ha, hb);
+  if (v != Verdict::Close) return v == Verdict::Touching;
+  return Overlap(a, childA, xfA, b, childB, xfB);
 }
 
 const b2Shape& PhysicsWorld::Probe::shape() const {
@@ -135,11 +145,25 @@ void PhysicsWorld::AddProbe(int slot, const b2Shape& shape) {
   ColliderRec& r = colliders_[static_cast<size_t>(slot)];
   r.probe = true;
   Probe p;
+  p.body = r.b2;
   p.slot = slot;
+  p.trigger = r.trigger;
   p.isCircle = shape.GetType() == b2Shape::e_circle;
-  if (p.isCircle) p.circle = static_cast<const b2CircleShape&>(shape);
-  else p.polygon = static_cast<const b2PolygonShape&>(shape);
+  if (p.isCircle) {
+    p.circle = static_cast<const b2CircleShape&>(shape);
+    p.local.count = 1;
+    p.local.c[0].v = p.circle.m_p;
+  } else {
+    p.polygon = static_cast<const b2PolygonShape&>(shape);
+    p.local.count = p.polygon.m_count;
+    for (int32 i = 0; i < p.polygon.m_count; ++i)
+      p.local.c[i] = {p.polygon.m_vertices[i], p.polygon.m_normals[i]};
+  }
+  p.local.radius = shape.m_radius;
   probes_.push_back(p);
+  // Pairs it was already part of (as a fixture before) are counted by the probes now.
+  for (Pair& q : pairs_)
+    if (!q.dead && (q.a == slot || q.b == slot)) q.probed = true;
 }
 
 const PhysicsWorld::Probe* PhysicsWorld::ProbeOf(int slot) const {
@@ -155,8 +179,11 @@ void PhysicsWorld::DropProbe(int slot) {
                                [slot](const Probe& p) { return p.slot == slot; }),
                 probes_.end());
   // Its pieces stop touching, as a destroyed fixture's contacts end.
-  for (Pair& p : pairs_)
-    if (!p.dead && (p.a == slot || p.b == slot)) p.count = 0;
+  for (Pair& p : pairs_) {
+    if (p.dead || (p.a != slot && p.b != slot)) continue;
+    p.count = 0;
+    p.probed = colliders_[static_cast<size_t>(p.a == slot ? p.b : p.a)].probe;
+  }
 }
 
 void PhysicsWorld::ProbeTouches(int a, int b) {
@@ -171,6 +198,7 @@ void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
   b.nearBox.lowerBound = box.lowerBound - reach;
   b.nearBox.upperBound = box.upperBound + reach;
   b.nearStamp = treeStamp_;
+  b.nearBoxes.clear();
   b.near.clear();
   struct Query {
     PhysicsWorld* world;
@@ -181,9 +209,16 @@ void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
       b2Fixture* f = proxy->fixture;
       if (f->GetBody() == body->b2) return true;  // shapes of one body never touch
       int slot = world->SlotOf(f);
-      if (slot < 0 || !world->colliders_[static_cast<size_t>(slot)].c) return true;
-      body->near.push_back(Near{f, proxy->childIndex, slot, proxy->aabb, {}});
+      if (slot < 0) return true;
+      const ColliderRec& r = world->colliders_[static_cast<size_t>(slot)];
+      if (!r.c) return true;
+      // A change of the piece's trigger flag rebuilds its fixture, which moves the tree's
+      // stamp: the copy here stays true for as long as the list is used.
+      body->nearBoxes.push_back(NearBox{proxy->aabb, slot, r.trigger});
+      body->near.emplace_back();
       Near& n = body->near.back();
+      n.fixture = f;
+      n.child = proxy->childIndex;
       HullOf(*f->GetShape(), n.child, f->GetBody()->GetTransform(), n.hull);
       return true;
     }
@@ -193,24 +228,36 @@ void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
   broadPhase.Query(&query, b.nearBox);
 }
 
+void PhysicsWorld::PlaceProbe(Probe& p) {
+  // The probe's shape where its body is now, corner for corner as HullOf places it, and its
+  // box, which is what the shape's own ComputeAABB gives, grown by the margin.
+  const b2Transform& xf = p.body->GetTransform();
+  ShapeHull& h = p.hull;
+  h.count = 0;
+  h.extent = 0.0f;
+  h.radius = p.local.radius;
+  b2Vec2 lower(b2_maxFloat, b2_maxFloat), upper(-b2_maxFloat, -b2_maxFloat);
+  for (int i = 0; i < p.local.count; ++i) {
+    b2Vec2 v = b2Mul(xf, p.local.c[i].v);
+    Place(h, v);
+    if (!p.isCircle) h.c[i].n = b2Mul(xf.q, p.local.c[i].n);
+    lower = b2Min(lower, v);
+    upper = b2Max(upper, v);
+  }
+  const b2Vec2 skin(h.radius, h.radius), margin(BOX_MARGIN, BOX_MARGIN);
+  p.box.lowerBound = lower - skin;
+  p.box.upperBound = upper + skin;
+  p.box.lowerBound -= margin;
+  p.box.upperBound += margin;
+}
+
 void PhysicsWorld::TestProbes() {
   if (probes_.empty()) return;
   // Every probe pair is counted afresh: the pieces touching now.
-  for (Pair& p : pairs_) {
-    if (p.dead) continue;
-    if (colliders_[static_cast<size_t>(p.a)].probe || colliders_[static_cast<size_t>(p.b)].probe)
-      p.count = 0;
-  }
+  for (Pair& p : pairs_)
+    if (p.probed && !p.dead) p.count = 0;
 
-  // Each probe's box where it is now, grown by the margin.
-  const b2Vec2 margin(BOX_MARGIN, BOX_MARGIN);
-  for (Probe& p : probes_) {
-    const b2Transform& xf = colliders_[static_cast<size_t>(p.slot)].b2->GetTransform();
-    p.shape().ComputeAABB(&p.box, xf, 0);
-    HullOf(p.shape(), 0, xf, p.hull);
-    p.box.lowerBound -= margin;
-    p.box.upperBound += margin;
-  }
+  for (Probe& p : probes_) PlaceProbe(p);
 
   // Against the tree: each body's probes look through what the tree holds near the body.
   for (BodyRec& b : bodies_) {
@@ -218,7 +265,7 @@ void PhysicsWorld::TestProbes() {
     bool any = false;
     b2AABB all{b2Vec2_zero, b2Vec2_zero};  // set by the first probe of the body
     for (const Probe& p : probes_) {
-      if (colliders_[static_cast<size_t>(p.slot)].b2 != b.b2) continue;
+      if (p.body != b.b2) continue;
       if (any) all.Combine(p.box);
       else all = p.box;
       any = true;
@@ -227,15 +274,18 @@ void PhysicsWorld::TestProbes() {
     if (b.nearStamp != treeStamp_ || !b.nearBox.Contains(all)) FindNear(b, all);
     const b2Transform& xf = b.b2->GetTransform();
     for (const Probe& p : probes_) {
-      const ColliderRec& r = colliders_[static_cast<size_t>(p.slot)];
-      if (r.b2 != b.b2) continue;
-      const b2Shape& shape = p.shape();
-      for (const Near& n : b.near) {
-        const ColliderRec& o = colliders_[static_cast<size_t>(n.slot)];
-        if (!(r.trigger || o.trigger) || !b2TestOverlap(p.box, n.box)) continue;
-        if (Touching(shape, 0, xf, p.hull, *n.fixture->GetShape(), n.child,
-                     n.fixture->GetBody()->GetTransform(), n.hull))
-          ProbeTouches(p.slot, n.slot);
+      if (p.body != b.b2) continue;
+      for (size_t i = 0; i < b.nearBoxes.size(); ++i) {
+        const NearBox& nb = b.nearBoxes[i];
+        if (!(p.trigger || nb.trigger) || !b2TestOverlap(p.box, nb.box)) continue;
+        const Near& n = b.near[i];
+        Verdict v = Settle(p.hull, n.hull);
+        if (v == Verdict::Close)
+          v = Overlap(p.shape(), 0, xf, *n.fixture->GetShape(), n.child,
+                      n.fixture->GetBody()->GetTransform())
+                  ? Verdict::Touching
+                  : Verdict::Apart;
+        if (v == Verdict::Touching) ProbeTouches(p.slot, nb.slot);
       }
     }
   }
@@ -243,14 +293,15 @@ void PhysicsWorld::TestProbes() {
   // Against each other.
   for (size_t i = 0; i < probes_.size(); ++i) {
     const Probe& p = probes_[i];
-    const ColliderRec& r = colliders_[static_cast<size_t>(p.slot)];
-    const b2Transform& xf = r.b2->GetTransform();
     for (size_t j = i + 1; j < probes_.size(); ++j) {
       const Probe& q = probes_[j];
-      const ColliderRec& o = colliders_[static_cast<size_t>(q.slot)];
-      if (o.b2 == r.b2 || !(r.trigger || o.trigger) || !b2TestOverlap(p.box, q.box)) continue;
-      if (Touching(p.shape(), 0, xf, p.hull, q.shape(), 0, o.b2->GetTransform(), q.hull))
-        ProbeTouches(p.slot, q.slot);
+      if (q.body == p.body || !(p.trigger || q.trigger) || !b2TestOverlap(p.box, q.box)) continue;
+      Verdict v = Settle(p.hull, q.hull);
+      if (v == Verdict::Close)
+        v = Overlap(p.shape(), 0, p.body->GetTransform(), q.shape(), 0, q.body->GetTransform())
+                ? Verdict::Touching
+                : Verdict::Apart;
+      if (v == Verdict::Touching) ProbeTouches(p.slot, q.slot);
     }
   }
 }
