@@ -36,6 +36,7 @@ void PhysicsWorld::Reset() {
   parked_.clear();
   freeParked_.clear();
   world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+  steppedStamp_ = treeStamp_ - 1;  // a new world steps first
   world_->SetContactListener(this);
   world_->SetContactFilter(this);
   world_->SetAllowSleeping(false);

@@ -252,6 +252,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   std::vector<Move> moves_;
   std::vector<Probe> probes_;  // in the order they were made
   uint32_t treeStamp_ = 1;
+  uint32_t steppedStamp_ = 0;  // the tree's stamp at Box2D's last step
   std::vector<b2Vec2> scratch_;
   std::vector<GameObject*> changed_;       // observed objects that moved since the last sync
   std::vector<Collider2D*> nearChanged_;   // colliders below them

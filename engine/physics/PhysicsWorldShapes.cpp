@@ -510,8 +510,15 @@ void PhysicsWorld::MoveBodies() {
       m.body->SetTransform(p, (m.fromDeg + m.turnDeg * f) * Mathf::Deg2Rad);
     }
     if (movesFixtures) TreeChanged();
-    // A zero time step: Box2D updates the contacts and skips the solver.
-    world_->Step(0.0f, 1, 1);
+    // A zero time step: Box2D finds the pairs of the pieces added or moved in its tree,
+    // updates its contacts and skips the solver. With no contact and nothing added, moved
+    // or enabled since its last step (every such change moves the tree's stamp) it would do
+    // nothing at all, and is not asked: in a race that is most frames, as the cars carry no
+    // fixtures.
+    if (treeStamp_ != steppedStamp_ || world_->GetContactCount() > 0) {
+      world_->Step(0.0f, 1, 1);
+      steppedStamp_ = treeStamp_;
+    }
     TestProbes();
   }
 }

@@ -338,6 +338,34 @@ TEST_F(PhysicsTriggerTest, FixedCollidersFollowTheirObject) {
   EXPECT_EQ(Take(), (Log{"car:stay:gate", "gate:stay:car"}));
 }
 
+TEST_F(PhysicsTriggerTest, AnEdgeOnABodyMeetsWhatIsLaidMovedOrRemovedWhileItRests) {
+  // An edge on a body is a Box2D fixture: its contacts come from Box2D's step, which must
+  // run whenever the tree changed, even in a step where nothing else moves.
+  GameObject* rail = Obj("rail", {0, 0});
+  rail->AddComponent<Rigidbody2D>();
+  rail->AddComponent<EdgeCollider2D>()->SetPoints({{-2, 0}, {2, 0}});
+  Step();
+  EXPECT_TRUE(Take().empty());
+  GameObject* gate = StaticBox("gate", {0, 0}, {1, 1});  // laid on the resting edge
+  Step();
+  EXPECT_EQ(Take(), (Log{"gate:enter:rail", "rail:enter:gate"}));
+  Step();
+  EXPECT_EQ(Take(), (Log{"gate:stay:rail", "rail:stay:gate"}));
+  gate->transform().SetPosition({0, 5, 0});  // moved off it
+  Step();
+  EXPECT_EQ(Take(), (Log{"gate:exit:rail", "rail:exit:gate"}));
+  Step();
+  EXPECT_TRUE(Take().empty());
+  rail->GetComponent<Rigidbody2D>()->Teleport({0, 5});  // the edge goes to the gate
+  Step();
+  EXPECT_EQ(Take(), (Log{"gate:enter:rail", "rail:enter:gate"}));
+  gate->SetActive(false);
+  EXPECT_EQ(Take(), (Log{"rail:exit:gate"}));
+  gate->SetActive(true);  // laid again where it was
+  Step();
+  EXPECT_EQ(Take(), (Log{"gate:enter:rail", "rail:enter:gate"}));
+}
+
 TEST_F(PhysicsTriggerTest, PolylinePointsTooCloseAreDroppedNotFatal) {
   std::vector<Vec2> pts{{-3, 0}, {-3.001f, 0}, {-1, 0}, {-1, 0}, {-0.999f, 0.001f}, {3, 0}};
   EXPECT_EQ(EdgeCollider2D::CleanPoints(pts),
