@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -97,17 +98,52 @@ float Separation(const ShapeHull& a, const ShapeHull& b) {
   return best;
 }
 
+/// The distance between two cores known to be apart. The nearest points of two convex
+/// shapes that do not meet include a corner of one of them, so it is the least distance from
+/// a corner of either to a side of the other (a segment has one side, a point none). In
+/// double, so that its own rounding is nothing beside Box2D's.
+double CoreDistance(const ShapeHull& a, const ShapeHull& b) {
+  if (a.count == 1 && b.count == 1) return b2Distance(a.c[0].v, b.c[0].v);
+  double best = std::numeric_limits<double>::infinity();
+  auto cornersToSides = [&best](const ShapeHull& from, const ShapeHull& to) {
+    const int sides = to.count == 2 ? 1 : to.count > 2 ? to.count : 0;
+    for (int k = 0; k < sides; ++k) {
+      const b2Vec2& s0 = to.c[k].v;
+      const b2Vec2& s1 = to.c[k + 1 == to.count ? 0 : k + 1].v;
+      const double ex = double(s1.x) - s0.x, ey = double(s1.y) - s0.y;
+      const double len2 = ex * ex + ey * ey;
+      for (int i = 0; i < from.count; ++i) {
+        const double px = double(from.c[i].v.x) - s0.x, py = double(from.c[i].v.y) - s0.y;
+        const double t = len2 > 0.0 ? std::clamp((px * ex + py * ey) / len2, 0.0, 1.0) : 0.0;
+        const double dx = px - t * ex, dy = py - t * ey;
+        best = std::min(best, dx * dx + dy * dy);
+      }
+    }
+  };
+  cornersToSides(a, b);
+  cornersToSides(b, a);
+  return std::sqrt(best);
+}
+
 enum class Verdict { Apart, Touching, Close };
 
 /// Most candidates are plainly apart or plainly inside each other; the separation of the
-/// cores says so for less than Box2D's overlap test costs. Only a pair within a margin of
-/// touching (their skins, plus many times the rounding error of either computation at these
-/// coordinates) is Close, left to that test, which decides as Box2D's contact would.
+/// cores says so for less than Box2D's overlap test costs, and where it cannot (cores apart
+/// but nearer than their separation shows, or skins meeting) their true distance does. Only
+/// a pair within a margin of touching (their skins, plus many times the rounding error of
+/// either computation at these coordinates) is Close, left to that test, which decides as
+/// Box2D's contact would.
 Verdict Settle(const ShapeHull& ha, const ShapeHull& hb) {
   const float margin = 1e-4f + 1e-5f * std::max(ha.extent, hb.extent);
+  const float skins = ha.radius + hb.radius;
   const float gap = Separation(ha, hb);
-  if (gap > ha.radius + hb.radius + margin) return Verdict::Apart;
+  if (gap > skins + margin) return Verdict::Apart;
   if (gap < -margin) return Verdict::Touching;
+  if (gap > margin) {  // the cores are plainly apart
+    const double d = CoreDistance(ha, hb);
+    if (d > double(skins) + margin) return Verdict::Apart;
+    if (d < double(skins) - margin) return Verdict::Touching;
+  }
   return Verdict::Close;
 }
 
