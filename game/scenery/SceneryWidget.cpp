@@ -49,7 +49,7 @@ void SceneryWidget::Awake() {
   // runs dry grows rather than leave ground bare.
   dressings_.reserve(16);
   seen_.reserve(16);
-  seenAt_.reserve(16);
+  seenLays_.reserve(16);
   plan_.reserve(256);
   others_.reserve(16);
   occupied_.reserve(512);
@@ -99,16 +99,17 @@ bool SceneryWidget::SegmentsChanged(const std::vector<SegmentWidget*>& segs) con
   if (segs.size() != seen_.size()) return true;
   for (size_t i = 0; i < segs.size(); ++i) {
     if (segs[i] != seen_[i]) return true;
-    // A segment handed back and laid again elsewhere within one frame keeps its pointer.
-    if (!(segs[i]->transform().position() == seenAt_[i])) return true;
+    // A segment handed back and laid again elsewhere within one frame keeps its pointer, not
+    // its lay count (read from the segment itself: its placement stays unread).
+    if (segs[i]->layCount() != seenLays_[i]) return true;
   }
   return false;
 }
 
 void SceneryWidget::Resync(const std::vector<SegmentWidget*>& segs) {
   seen_.assign(segs.begin(), segs.end());
-  seenAt_.clear();
-  for (SegmentWidget* s : segs) seenAt_.push_back(s->transform().position());
+  seenLays_.clear();
+  for (SegmentWidget* s : segs) seenLays_.push_back(s->layCount());
 
   // Segments handed back (or moved) give their items back first.
   for (Dressing& d : dressings_) {
@@ -229,5 +230,5 @@ void SceneryWidget::ReleaseAll() {
   for (Dressing& d : dressings_)
     if (d.inUse) Undress(d);
   seen_.clear();
-  seenAt_.clear();
+  seenLays_.clear();
 }

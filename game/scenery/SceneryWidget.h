@@ -8,6 +8,7 @@
 // calls it.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -68,9 +69,9 @@ class SceneryWidget final : public eng::Component {
   std::vector<Dressing> dressings_;
   std::vector<Prop> props_;
   std::array<std::vector<int>, SceneryLayout::KIND_COUNT> free_;
-  // What was seen last frame: the segments and where each lay.
+  // What was seen last frame: the segments and how many times each had been laid.
   std::vector<SegmentWidget*> seen_;
-  std::vector<eng::Vec3> seenAt_;
+  std::vector<uint32_t> seenLays_;
   // Scratch lists, kept for their capacity.
   std::vector<SceneryLayout::Item> plan_;
   std::vector<const RoadFootprint*> others_;

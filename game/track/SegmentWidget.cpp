@@ -32,6 +32,7 @@ void SegmentWidget::Read(const eng::Fields& f) {
 }
 
 void SegmentWidget::OnEnable() {
+  ++layCount_;
   // The exit marker is never shown; only its position is read.
   if (lastPoint) lastPoint->gameObject()->SetActive(false);
 }

@@ -54,10 +54,15 @@ class SegmentWidget final : public Widget {
   void UpdateElements(int32_t themeIndex);
   void InvokeUpdate(float) override {}
 
+  /// How many times this copy has been put into play. A copy handed back and laid again
+  /// keeps its pointer but not its count, so watchers of the laid road compare counts.
+  uint32_t layCount() const { return layCount_; }
+
   void OnEnable() override;
   void Read(const eng::Fields& f) override;
 
  private:
+  uint32_t layCount_ = 0;
   bool loadsGathered_ = false;
   bool propsGathered_ = false;
 };

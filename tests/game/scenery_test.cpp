@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -183,6 +184,37 @@ TEST(SceneryWidget, StreamingEndlessRaceNeverPutsAnItemOnARoadAndReusesItsPools)
     }
     EXPECT_GT(checks, 1000) << "the race went on long enough to stream many segments";
     EXPECT_EQ(scenery->itemsMade(), made) << "seed " << seed << ": the pools had to grow during the race";
+  }
+}
+
+// A segment handed back and laid again elsewhere between two looks keeps its pointer: its
+// items must still follow it, not stay where it lay.
+TEST(SceneryWidget, ASegmentLaidAgainElsewhereTakesItsItemsAlong) {
+  GameOptions g;
+  g.mode = "endless";
+  g.autoplay = true;
+  eng::AppConfig c;
+  c.seed = 21;
+  RaceHarness h(g, c);
+  ASSERT_TRUE(h.ok());
+  h.Frames(120);
+  GameDrift* race = h.race();
+  ASSERT_NE(race, nullptr);
+  ASSERT_GE(race->mSegs.size(), 2u);
+  SceneryWidget* scenery = eng::Scene::Current().FindObjectOfType<SceneryWidget>(true);
+  ASSERT_NE(scenery, nullptr);
+  SegmentWidget* moved = race->mSegs.back();
+  ASSERT_GT(scenery->ItemsOf(moved), 0) << "the newest segment is dressed";
+  moved->gameObject()->SetActive(false);
+  moved->transform().SetPosition(moved->transform().position() + eng::Vec3{500.0f, 0.0f, 0.0f});
+  moved->gameObject()->SetActive(true);
+  h.Frames(1);
+  std::vector<RoadFootprint> roads = LiveRoads(race);
+  const float reach = SceneryLayout::MARGIN + SceneryLayout::BAND + 2.0f;
+  for (const auto& it : scenery->ShownItems()) {
+    float nearest = reach + it.radius + 1.0f;
+    for (const RoadFootprint& r : roads) nearest = std::min(nearest, r.Distance(it.pos, nearest));
+    EXPECT_LE(nearest, reach + it.radius) << "an item left where its segment used to lie, at " << it.pos.x << "," << it.pos.y;
   }
 }
 
