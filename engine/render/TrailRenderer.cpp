@@ -1,5 +1,6 @@
 #include "engine/render/TrailRenderer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
@@ -17,15 +18,21 @@ TrailRenderer::TrailRenderer() { SetMaxPoints(1024); }
 
 void TrailRenderer::SetMaxPoints(int n) {
   n = std::max(2, n);
-  std::vector<Point> kept;
-  for (int i = std::max(0, count_ - n); i < count_; ++i) kept.push_back(At(i));
-  points_.assign(static_cast<size_t>(n), Point{});
+  std::vector<Vec2> keptAt;
+  std::vector<double> keptBorn;
+  for (int i = std::max(0, count_ - n); i < count_; ++i) {
+    keptAt.push_back(PointAt(i));
+    keptBorn.push_back(BornAt(i));
+  }
+  positions_.assign(static_cast<size_t>(n), Vec2{});
+  born_.assign(static_cast<size_t>(n), 0.0);
   first_ = 0;
-  count_ = static_cast<int>(kept.size());
-  for (int i = 0; i < count_; ++i) points_[i] = kept[i];
+  count_ = static_cast<int>(keptAt.size());
+  std::copy(keptAt.begin(), keptAt.end(), positions_.begin());
+  std::copy(keptBorn.begin(), keptBorn.end(), born_.begin());
   if (count_ > 0) {
-    oldestBorn_ = At(0).born;
-    newest_ = At(count_ - 1).position;
+    oldestBorn_ = BornAt(0);
+    newest_ = PointAt(count_ - 1);
   }
   vertices_.reserve(static_cast<size_t>(n + 1) * 2);
   indices_.reserve(static_cast<size_t>(n) * 6);
@@ -34,24 +41,34 @@ void TrailRenderer::SetMaxPoints(int n) {
 void TrailRenderer::Clear() {
   first_ = 0;
   count_ = 0;
+  pinned_ = false;
 }
 
-Vec2 TrailRenderer::GetPosition(int i) const { return i >= 0 && i < count_ ? At(i).position : Vec2{}; }
+void TrailRenderer::Pin() {
+  pinnedHead_ = transform().position().xy();
+  pinned_ = true;
+}
+
+Vec2 TrailRenderer::Head() const { return pinned_ ? pinnedHead_ : transform().position().xy(); }
+
+Vec2 TrailRenderer::GetPosition(int i) const { return i >= 0 && i < count_ ? PointAt(i) : Vec2{}; }
 
 bool TrailRenderer::SetTexture(std::string_view path) { return texture_.Set(path); }
 
 void TrailRenderer::Push(Vec2 p, double now) {
-  const int cap = static_cast<int>(points_.size());
+  const int cap = Capacity();
   bool dropped = false;
   if (count_ == cap) {
     first_ = (first_ + 1) % cap;
     --count_;
     dropped = true;
   }
-  points_[(first_ + count_) % cap] = {p, now};
+  const auto slot = static_cast<size_t>((first_ + count_) % cap);
+  positions_[slot] = p;
+  born_[slot] = now;
   ++count_;
   if (count_ == 1) oldestBorn_ = now;
-  else if (dropped) oldestBorn_ = At(0).born;
+  else if (dropped) oldestBorn_ = BornAt(0);
   newest_ = p;
 }
 
@@ -59,14 +76,15 @@ void TrailRenderer::Expire(double now) {
   // The oldest point's birth is kept beside the ring, so a frame in which nothing expires
   // does not reach into the point buffer (a race keeps dozens of trails fading at once).
   while (count_ > 0 && now - oldestBorn_ >= static_cast<double>(time)) {
-    first_ = (first_ + 1) % static_cast<int>(points_.size());
+    first_ = (first_ + 1) % Capacity();
     --count_;
-    if (count_ > 0) oldestBorn_ = At(0).born;
+    if (count_ > 0) oldestBorn_ = BornAt(0);
   }
 }
 
 void TrailRenderer::OnEnable() {
   Drawable::OnEnable();
+  pinned_ = false;
   if (RenderDevice* dev = RenderDevice::Current()) texture_.Get(*dev);
 }
 
@@ -74,7 +92,7 @@ void TrailRenderer::LateUpdate() {
   double now = Time::time();
   Expire(now);
   if (!emitting) return;
-  Vec2 p = transform().position().xy();
+  Vec2 p = Head();
   if (count_ == 0 || Vec2::Distance(p, newest_) >= minVertexDistance) Push(p, now);
 }
 
@@ -98,8 +116,8 @@ void TrailRenderer::Read(const Fields& f) {
 
 void TrailRenderer::Draw(const DrawContext& ctx) {
   double now = Time::time();
-  Vec2 head = transform().position().xy();
-  bool withHead = emitting && (count_ == 0 || Vec2::Distance(head, At(count_ - 1).position) > 1e-4f);
+  Vec2 head = Head();
+  bool withHead = emitting && (count_ == 0 || Vec2::Distance(head, PointAt(count_ - 1)) > 1e-4f);
   const int n = count_ + (withHead ? 1 : 0);
   if (n < 2 || time <= 0.0f) return;
   const Texture* tex = nullptr;
@@ -107,9 +125,9 @@ void TrailRenderer::Draw(const DrawContext& ctx) {
     tex = texture_.Get(ctx.device);
     if (!tex) return;
   }
-  auto pointAt = [&](int i) { return i < count_ ? At(i).position : head; };
+  auto pointAt = [&](int i) { return i < count_ ? PointAt(i) : head; };
   auto ageAt = [&](int i) {
-    double age = i < count_ ? now - At(i).born : 0.0;
+    double age = i < count_ ? now - BornAt(i) : 0.0;
     return Mathf::Clamp01(static_cast<float>(age / time));
   };
 

@@ -24,16 +24,39 @@ class TrailRenderer final : public Drawable {
 
   /// Lifetime of a point, seconds of game time.
   float time = 5.0f;
+  bool emitting = true;
   float minVertexDistance = 0.1f;
+
+ private:
+  // What a frame's LateUpdate reads, together behind the base: a trail let go on the road
+  // (most of a race's trails) only expires points, and then reads these and its birth
+  // times, not its placement or its laid positions.
+  int first_ = 0;
+  int count_ = 0;
+  bool pinned_ = false;
+  // While there are points: the oldest one's birth and the newest one's place.
+  double oldestBorn_ = 0.0;
+  Vec2 newest_{};
+  Vec2 pinnedHead_{};
+  // The point ring, oldest first from first_: birth times apart from the positions, so
+  // expiring reads a line of eight births rather than four whole points.
+  std::vector<double> born_;
+
+ public:
   float widthMultiplier = 1.0f;
   /// Width curve: multiplier for a new point and for one about to expire.
   float widthCurveStart = 1.0f;
   float widthCurveEnd = 1.0f;
   Gradient colorGradient;
-  bool emitting = true;
 
-  /// Forgets every point.
+  /// Forgets every point (and any pin).
   void Clear();
+  /// Tells the trail that its object stays where it is now until it is next enabled or
+  /// cleared (a trail let go on the road): its head is taken from here on, and its placement
+  /// is no longer read each frame. It draws and expires exactly as an unpinned trail
+  /// standing at that place would.
+  void Pin();
+  bool pinned() const { return pinned_; }
   int positionCount() const { return count_; }
   /// Point i, oldest first, in world units.
   Vec2 GetPosition(int i) const;
@@ -47,20 +70,14 @@ class TrailRenderer final : public Drawable {
   void Draw(const DrawContext& ctx) override;
 
  private:
-  struct Point {
-    Vec2 position;
-    double born = 0.0;
-  };
-  const Point& At(int i) const { return points_[(first_ + i) % points_.size()]; }
+  Vec2 PointAt(int i) const { return positions_[static_cast<size_t>((first_ + i) % Capacity())]; }
+  double BornAt(int i) const { return born_[static_cast<size_t>((first_ + i) % Capacity())]; }
+  int Capacity() const { return static_cast<int>(born_.size()); }
+  Vec2 Head() const;
   void Push(Vec2 p, double now);
   void Expire(double now);
 
-  std::vector<Point> points_;
-  int first_ = 0;
-  int count_ = 0;
-  // While there are points: the oldest one's birth and the newest one's place.
-  double oldestBorn_ = 0.0;
-  Vec2 newest_{};
+  std::vector<Vec2> positions_;
   std::vector<DrawVertex> vertices_;
   std::vector<int> indices_;
   SpriteRef texture_;

@@ -96,8 +96,10 @@ void TrailWidget::SwitchHold(AE86Widget* car, bool isHold) {
     f->hold = isHold;
     f->follow = car != nullptr;
   }
-  if (isHold) return;
-  if (GameDrift::main) gameObject()->SetParent(GameDrift::main->gameObject(), true);
+  if (isHold || !GameDrift::main) return;
+  gameObject()->SetParent(GameDrift::main->gameObject(), true);
+  // Let go on the road, the trail lies where it is until it goes back to the pool.
+  if (!car && mTrail) mTrail->Pin();
 }
 
 void TrailWidget::AdvanceAll(float dt, uint32_t pass) {

@@ -105,6 +105,47 @@ TEST_F(TrailTest, SpacingFollowsMinVertexDistanceAndCapacity) {
   EXPECT_NEAR(trail->GetPosition(3).x, obj->transform().localPosition().x, 0.2f);
 }
 
+// A trail let go on the road is pinned: from then on it must expire, lay and draw exactly as
+// a twin left unpinned at the same place, down to the point it lays when its ring empties.
+TEST_F(TrailTest, APinnedTrailLivesOnAsAnUnpinnedOneStandingStill) {
+  eng::GameObject* twinObj = eng::Scene::Current().CreateObject("Twin");
+  auto* twin = twinObj->AddComponent<eng::TrailRenderer>();
+  twin->time = trail->time;
+  twin->minVertexDistance = trail->minVertexDistance;
+  twin->widthMultiplier = trail->widthMultiplier;
+  twin->colorGradient = trail->colorGradient;
+  obj->transform().SetLocalPosition({-2.0f, -1.5f, 0.0f});
+  twinObj->transform().SetLocalPosition({-2.0f, 1.5f, 0.0f});
+  for (int i = 0; i < 25; ++i) {
+    for (eng::GameObject* o : {obj, twinObj}) {
+      eng::Vec3 p = o->transform().localPosition();
+      o->transform().SetLocalPosition({p.x + 0.1f, p.y, p.z});
+    }
+    eng::StepEngineFrame(1.0f / 60.0f);
+  }
+  // Stopped between two laid points: the head still lies ahead of the newest point.
+  for (eng::GameObject* o : {obj, twinObj}) {
+    eng::Vec3 p = o->transform().localPosition();
+    o->transform().SetLocalPosition({p.x + 0.03f, p.y, p.z});
+  }
+  trail->Pin();
+  ASSERT_TRUE(trail->pinned());
+  for (int frame = 0; frame < 150; ++frame) {
+    eng::StepEngineFrame(1.0f / 60.0f);
+    ASSERT_EQ(trail->positionCount(), twin->positionCount()) << "frame " << frame;
+    for (int i = 0; i < trail->positionCount(); ++i)
+      ASSERT_EQ(trail->GetPosition(i).x, twin->GetPosition(i).x) << "frame " << frame << " point " << i;
+    if (frame % 10 == 0) {
+      Draw();
+      for (float x = -2.0f; x < 1.0f; x += 0.05f)
+        ASSERT_EQ(AtWorld(x, -1.5f).r, AtWorld(x, 1.5f).r) << "frame " << frame << " x " << x;
+    }
+  }
+  EXPECT_EQ(trail->positionCount(), 1) << "a standing trail keeps laying one point as its ring empties";
+  trail->Clear();
+  EXPECT_FALSE(trail->pinned()) << "clearing forgets the pin";
+}
+
 TEST(GradientTest, EvaluatesColourAndAlphaKeysSeparately) {
   eng::Gradient g({{{1, 0, 0}, 0.0f}, {{0, 0, 1}, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 0.5f}, {0.0f, 1.0f}});
   eng::Color mid = g.Evaluate(0.5f);
