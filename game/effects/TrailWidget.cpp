@@ -13,30 +13,38 @@
 ZORVAN_COMPONENT(TrailWidget);
 
 namespace {
-/// A live trail's fade clock and the two flags its frame needs.
-struct Fade {
-  TrailWidget* trail;
+/// A live trail's fade clock and the two flags its frame needs, eight bytes: the frame's
+/// countdown reads only these, and touches a trail itself only when it follows its car or
+/// runs out.
+struct Clock {
   float clearTim;
-  uint32_t livePass;  // the race driver's update pass in which the trail went live
-  bool hold;          // beHold: the count grows
-  bool follow;        // targetCar set: the trail keeps its place under the attachment point
+  uint32_t livePass : 30;  // the race driver's update pass in which the trail went live
+  uint32_t hold : 1;       // beHold: the count grows
+  uint32_t follow : 1;     // targetCar set: the trail keeps its place under the attachment point
+};
+constexpr uint32_t PASS_BITS = (1u << 30) - 1;
+
+/// The live trails in the order they went live, with their clocks at the same index.
+struct Fades {
+  std::vector<TrailWidget*> trails;
+  std::vector<Clock> clocks;
+  int IndexOf(const TrailWidget* t) const {
+    for (size_t i = 0; i < trails.size(); ++i)
+      if (trails[i] == t) return static_cast<int>(i);
+    return -1;
+  }
 };
 // Room for more trails than a long race has live at once, so going live does not grow it.
 constexpr size_t FADES_ROOM = 512;
-// The live trails in the order they went live. Never destroyed: trails torn down at exit
-// still leave it safely.
-std::vector<Fade>& Fades() {
+// Never destroyed: trails torn down at exit still leave it safely.
+Fades& TheFades() {
   static auto* fades = [] {
-    auto* v = new std::vector<Fade>();
-    v->reserve(FADES_ROOM);
-    return v;
+    auto* f = new Fades();
+    f->trails.reserve(FADES_ROOM);
+    f->clocks.reserve(FADES_ROOM);
+    return f;
   }();
   return *fades;
-}
-Fade* FadeOf(const TrailWidget* t) {
-  for (Fade& f : Fades())
-    if (f.trail == t) return &f;
-  return nullptr;
 }
 }  // namespace
 
@@ -54,23 +62,25 @@ void TrailWidget::OnEnable() {
   }
   targetCar = nullptr;
   const uint32_t pass = GameDrift::main ? GameDrift::main->updatePass() : 0;
-  Fades().push_back({this, LIFETIME, pass, beHold, false});
+  Fades& fades = TheFades();
+  fades.trails.push_back(this);
+  fades.clocks.push_back({LIFETIME, pass & PASS_BITS, beHold ? 1u : 0u, 0u});
 }
 
 void TrailWidget::OnDisable() {
   targetCar = nullptr;
-  std::vector<Fade>& fades = Fades();
-  for (auto it = fades.begin(); it != fades.end(); ++it) {
-    if (it->trail == this) {
-      fades.erase(it);  // keeps the others in the order they went live
-      break;
-    }
-  }
+  Fades& fades = TheFades();
+  const int i = fades.IndexOf(this);
+  if (i < 0) return;
+  // Erased, not swapped: the others keep the order they went live in.
+  fades.trails.erase(fades.trails.begin() + i);
+  fades.clocks.erase(fades.clocks.begin() + i);
 }
 
 float TrailWidget::clearTim() const {
-  const Fade* f = FadeOf(this);
-  return f ? f->clearTim : 0.0f;
+  const Fades& fades = TheFades();
+  const int i = fades.IndexOf(this);
+  return i < 0 ? 0.0f : fades.clocks[static_cast<size_t>(i)].clearTim;
 }
 
 void TrailWidget::InitTrail(eng::Color color, float alphaScale) {
@@ -92,9 +102,11 @@ void TrailWidget::InitTrail(eng::Color color, float alphaScale) {
 void TrailWidget::SwitchHold(AE86Widget* car, bool isHold) {
   targetCar = car;
   beHold = isHold;
-  if (Fade* f = FadeOf(this)) {
-    f->hold = isHold;
-    f->follow = car != nullptr;
+  Fades& fades = TheFades();
+  if (const int i = fades.IndexOf(this); i >= 0) {
+    Clock& c = fades.clocks[static_cast<size_t>(i)];
+    c.hold = isHold ? 1u : 0u;
+    c.follow = car ? 1u : 0u;
   }
   if (isHold || !GameDrift::main) return;
   gameObject()->SetParent(GameDrift::main->gameObject(), true);
@@ -103,19 +115,23 @@ void TrailWidget::SwitchHold(AE86Widget* car, bool isHold) {
 }
 
 void TrailWidget::AdvanceAll(float dt, uint32_t pass) {
-  std::vector<Fade>& fades = Fades();
-  for (size_t i = 0; i < fades.size();) {
-    Fade& f = fades[i];
-    TrailWidget* t = f.trail;
-    if (f.livePass == pass) {
+  Fades& fades = TheFades();
+  const uint32_t now = pass & PASS_BITS;
+  for (size_t i = 0; i < fades.clocks.size();) {
+    Clock& c = fades.clocks[i];
+    if (c.livePass == now) {
       ++i;
       continue;
     }
-    if (f.follow) t->transform().SetLocalPosition(t->targetLocalPos);
-    f.clearTim += f.hold ? dt : -dt;
-    if (f.clearTim < 0.0f) {
-      t->Clear(false);  // leaves the list: the next trail moves up to i
-      if (i < fades.size() && fades[i].trail == t) ++i;
+    if (c.follow) {
+      TrailWidget* t = fades.trails[i];
+      t->transform().SetLocalPosition(t->targetLocalPos);
+    }
+    c.clearTim += c.hold ? dt : -dt;
+    if (c.clearTim < 0.0f) {
+      TrailWidget* t = fades.trails[i];
+      t->Clear(false);  // leaves the lists: the next trail moves up to i
+      if (i < fades.trails.size() && fades.trails[i] == t) ++i;
       continue;
     }
     ++i;

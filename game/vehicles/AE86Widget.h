@@ -25,22 +25,19 @@ class SpriteRenderer;
 
 class AE86Widget final : public Widget {
  public:
+  // What a frame of driving reads, kept together at the front of the object: six cars are
+  // stepped each frame from cold memory, and every cache line of a car costs.
   eng::Transform* carTran = nullptr;
-  eng::GameObject* crackGo = nullptr;
   eng::Transform* shadowTran = nullptr;
-  std::vector<eng::Transform*> trailTrans;
-  eng::GameObject* selectGo = nullptr;
-  float maxSpeed = 4.0f;
-  float mACC = 10.0f;
-  float maxDriftSpeed = 10.0f;
+  SegmentWidget* curSegment = nullptr;
+  LoadWidget* anchLoad = nullptr;
+  TowingWidget* lockTowing = nullptr;
+  /// The tutorial arc whose hold prompt waits for a good moment to hook (and for its post to
+  /// be on screen); borrowed, nullptr when no prompt waits.
+  LoadWidget* guideLoad = nullptr;
+  std::vector<AE86Widget*> collCars;
+  std::vector<LoadWidget*> keepLoads;
   float mass = 1.0f;
-  bool autoFollowPlayer = false;
-  const CarInfo* mCarInfo = nullptr;
-  bool byControl = true;
-  bool isLife = false;
-  bool aiHold = false;
-  float aiHoldLen = 0.0f;
-  int mLevel = 0;
   float mLevelACC = 1.0f;
   float mLevelMaxDriftSpeed = 1.0f;
   float mLevelMaxSpeed = 1.0f;
@@ -51,31 +48,37 @@ class AE86Widget final : public Widget {
   eng::Vec2 anchPos;
   float anchStartLen = 0.0f;
   float anchMvLen = 0.0f;
-  LoadWidget* anchLoad = nullptr;
-  int towingIndex = 0;
-  std::vector<AE86Widget*> collCars;
-  bool activeLink = false;
-  EffectWidget* effectSmoke = nullptr;
-  TowingWidget* lockTowing = nullptr;
-  SegmentWidget* curSegment = nullptr;
-  std::vector<LoadWidget*> keepLoads;
-  /// Room kept in collCars and keepLoads: a car touches a few cars and road pieces at once.
-  static constexpr size_t CONTACT_ROOM = 8;
-  bool activeLock = false;
   float lockLen = 0.0f;
   float lockTim = 0.0f;
-  int OutTowingNumber = 0;
-  /// The tutorial arc whose hold prompt waits for a good moment to hook (and for its post to
-  /// be on screen); borrowed, nullptr when no prompt waits.
-  LoadWidget* guideLoad = nullptr;
-  LineWidget* mLine = nullptr;
+  float aiHoldLen = 0.0f;
   float loadRotZ = 90.0f;
   float targetRotZ = 90.0f;
   float mVelocity = 0.0f;
   float mVelocity1 = 0.0f;
   float mVelocity2 = 0.0f;
+  bool byControl = true;
+  bool isLife = false;
+  bool aiHold = false;
+  bool activeLock = false;
+  bool autoFollowPlayer = false;
   SfxHandle speedUpSfxCtrl;
   SfxHandle driftSfxCtrl;
+
+  eng::GameObject* crackGo = nullptr;
+  std::vector<eng::Transform*> trailTrans;
+  eng::GameObject* selectGo = nullptr;
+  float maxSpeed = 4.0f;
+  float mACC = 10.0f;
+  float maxDriftSpeed = 10.0f;
+  const CarInfo* mCarInfo = nullptr;
+  int mLevel = 0;
+  int towingIndex = 0;
+  bool activeLink = false;
+  EffectWidget* effectSmoke = nullptr;
+  /// Room kept in collCars and keepLoads: a car touches a few cars and road pieces at once.
+  static constexpr size_t CONTACT_ROOM = 8;
+  int OutTowingNumber = 0;
+  LineWidget* mLine = nullptr;
 
   void Init86(const CarInfo* useInfo, LoadWidget* startLoad, bool isByControl);
   void InvokeUpdate(float tim) override;
