@@ -22,14 +22,22 @@ namespace {
 // Smokes made ahead of need, never played yet: taken only when a kind's pool is empty.
 eng::ObjectPool<EffectWidget> g_spares[EffectWidget::KIND_COUNT];
 
-/// A released smoke's count and where it stands in the order of going live.
+/// A released smoke's count, where it stands in the order of going live, and when its puffs
+/// are sure to be gone.
 struct Release {
   EffectWidget* smoke;
+  eng::ParticleSystem* puffs;  // nullptr once put to sleep (or for a smoke without any)
   float countTim;
+  float sleepAt;  // the count below which every puff out at the release has faded
   uint32_t livePass;
-  uint64_t liveSeq;
+  uint32_t liveSeq;
 };
-uint64_t g_nextLiveSeq = 1;
+uint32_t g_nextLiveSeq = 1;
+// A released smoke lingers for seconds after its last puff fades; from then on its particle
+// system has nothing to do, and would still be visited every frame. It is switched off then
+// (and on again when the smoke is next used). Its puffs live at most the template's longest
+// lifetime after the release; the margin covers the rounding of the two running sums.
+constexpr float SLEEP_MARGIN = 0.1f;
 // Room for more released smokes than a long race has at once, so a release does not grow it.
 constexpr size_t RELEASED_ROOM = 256;
 // The released smokes in the order they went live (the order the pools must get them back
@@ -86,8 +94,12 @@ EffectWidget* EffectWidget::CreateEffect(eng::GameObject* parent, eng::Vec3 born
   go->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
   go->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
   go->transform().SetLocalPosition(bornPos);
+  auto* ps = go->GetComponent<eng::ParticleSystem>();
+  // Switched off while it lingered: on again before the object wakes, so it goes live in the
+  // same order as ever.
+  if (ps && !ps->enabled()) ps->SetEnabled(true);
   go->SetActive(true);
-  if (auto* ps = go->GetComponent<eng::ParticleSystem>()) ps->Play();
+  if (ps) ps->Play();
   return e;
 }
 
@@ -135,19 +147,24 @@ void EffectWidget::OnDisable() {
 void EffectWidget::Clear(bool) {
   if (GameDrift::main) gameObject()->SetParent(GameDrift::main->gameObject(), true);
   // The puffs already out stay where they are and fade; no new ones follow the car.
-  if (auto* ps = GetComponent<eng::ParticleSystem>()) ps->Stop(false);
+  auto* ps = GetComponent<eng::ParticleSystem>();
+  if (ps) ps->Stop(false);
   goClear = true;
   const float count = mType == ICE_SMOKE ? 2.0f : (mType == NORMAL_SMOKE || mType == SAND_SMOKE) ? 3.0f : 0.0f;
   // A smoke that is not live counts nothing until it wakes, and waking starts it afresh.
   if (!isActiveAndEnabled()) return;
+  if (ps && !ps->isActiveAndEnabled()) ps = nullptr;
+  const float sleepAt = ps ? count - ps->startLifetime.max - SLEEP_MARGIN : 0.0f;
   if (Release* r = ReleaseOf(this)) {
     r->countTim = count;
+    r->sleepAt = sleepAt;
+    if (ps) r->puffs = ps;
     return;
   }
   std::vector<Release>& list = Released();
   auto at = list.end();
   while (at != list.begin() && (at - 1)->liveSeq > liveSeq_) --at;
-  list.insert(at, {this, count, livePass_, liveSeq_});
+  list.insert(at, {this, ps, count, sleepAt, livePass_, liveSeq_});
 }
 
 float EffectWidget::countTim() const {
@@ -166,6 +183,11 @@ void EffectWidget::AdvanceReleased(float dt, uint32_t pass) {
     }
     r.countTim -= dt;
     if (r.countTim > 0.0f) {
+      // Its last puff has faded: nothing left for the particle system to step or draw.
+      if (r.puffs && r.countTim <= r.sleepAt && !r.puffs->isPlaying()) {
+        r.puffs->SetEnabled(false);
+        r.puffs = nullptr;
+      }
       ++i;
       continue;
     }

@@ -61,5 +61,5 @@ class EffectWidget final : public Widget {
 
  private:
   uint32_t livePass_ = 0;  // the race driver's update pass in which the smoke went live
-  uint64_t liveSeq_ = 0;   // order of going live among all smokes
+  uint32_t liveSeq_ = 0;   // order of going live among all smokes
 };

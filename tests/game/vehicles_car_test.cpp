@@ -470,10 +470,19 @@ TEST_F(CarTest, SmokeSparesStandInForNewSmokes) {
   EXPECT_NE(ps->seed(), 0u);
 
   c->ClearLock(false);
-  EngineFrames(185);  // released, pooled 3 s later
+  EngineFrames(30);
+  EXPECT_TRUE(ps->isActiveAndEnabled());  // its puffs still fade
+  EngineFrames(120);
+  // Its last puff has gone: the lingering smoke's particle system is switched off.
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->isActiveAndEnabled());
+  EngineFrames(35);  // released, pooled 3 s later
   ASSERT_EQ(EffectWidget::cacheNormalSmokes.size(), 1u);
   EXPECT_EQ(EffectWidget::CreateEffect(c->carTran->gameObject(), {}, EffectWidget::NORMAL_SMOKE), smoke);
   EXPECT_EQ(EffectWidget::SparesLeft(EffectWidget::NORMAL_SMOKE), spares - 1);
+  // Used again, it puffs again.
+  EXPECT_TRUE(ps->isActiveAndEnabled());
+  EXPECT_TRUE(ps->isEmitting());
 }
 
 TEST_F(CarTest, TrailSparesStandInForNewTrails) {
