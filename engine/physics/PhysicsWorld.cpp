@@ -157,6 +157,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
   bool wasQueued = b.queued;
   ClearBody(b);
   b.rb = rb;
+  b.placement = &rb->transform();
   b.queued = true;
   rb->slot_ = slot;
   if (!wasQueued) queuedBodies_.push_back(slot);

@@ -43,6 +43,7 @@ namespace eng {
 class Collider2D;
 class GameObject;
 class Rigidbody2D;
+class Transform;
 
 /// A shape's core in world coordinates (a point, a segment or a convex polygon with its
 /// outward normals) and the skin Box2D puts around it; what probes compare. The counts come
@@ -127,6 +128,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   struct NearBox {
     b2AABB box;
     int slot;
+    uint32_t id;  // its collider's
     bool trigger;
   };
   struct Near {
@@ -134,20 +136,22 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     b2Fixture* fixture;
     int32 child;
   };
+  // What every step reads of a body comes first, in one cache line.
   struct BodyRec {
     Rigidbody2D* rb = nullptr;
+    const Transform* placement = nullptr;  // its object's, for as long as it is its body
     b2Body* b2 = nullptr;
-    std::vector<int> colliders;
     // The tree's pieces in nearBox, found when the tree was at nearStamp; good while the
     // tree has not changed and the body's probes stay inside nearBox. nearBoxes[i] is the
     // box of near[i].
-    std::vector<NearBox> nearBoxes;
-    std::vector<Near> near;
     b2AABB nearBox{};
     uint32_t nearStamp = 0;
     Vec3 scale;
     float minExtent = 0.0f, reach = 0.0f;
     bool hasShapes = false, extentsDirty = true, teleport = false, queued = false;
+    std::vector<NearBox> nearBoxes;
+    std::vector<Near> near;
+    std::vector<int> colliders;
   };
   /// The Box2D body of a disabled fixed collider, kept to be taken back.
   struct Parked {
@@ -159,6 +163,8 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   };
   struct Pair {
     int a, b;  // collider slots
+    Collider2D* ca;  // their colliders, which keep their slots for as long as the pair lives
+    Collider2D* cb;
     uint64_t key;
     int count = 0;         // touching pieces now
     bool inside = false;   // what the game has been told
@@ -166,15 +172,16 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     bool dead = false;
     bool probed = false;   // a side is a probe: its count is taken afresh every sub-step
   };
-  /// A probe: its shape in its body's frame, and where it is in this sub-step. What every
-  /// sub-step reads comes first; the Box2D shape is read only for a pair near touching.
+  /// A probe: its shape in its body's frame, and its box where it is in this sub-step.
+  /// What every sub-step reads comes first (a box probe's in two cache lines, a circle's in
+  /// one); the Box2D shape is read only for a pair near touching.
   struct Probe {
     b2Body* body = nullptr;  // the Box2D body of its Rigidbody2D
     int slot = -1;
+    uint32_t id = 0;  // its collider's
     bool isCircle = false;
     bool trigger = true;
     b2AABB box{b2Vec2_zero, b2Vec2_zero};  // where it is in this sub-step, a little grown
-    ShapeHull hull;   // where it is in this sub-step
     ShapeHull local;  // in its body's frame
     b2CircleShape circle;
     b2PolygonShape polygon;
@@ -213,13 +220,16 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   const Probe* ProbeOf(int slot) const;
   void DropProbe(int slot);
   void FindNear(BodyRec& b, const b2AABB& box);
-  void PlaceProbe(Probe& p);
+  void BoxProbe(Probe& p) const;
+  static void PlaceProbe(const Probe& p, const b2Transform& xf, ShapeHull& h);
   void ClearBody(BodyRec& b);
   /// Box2D's tree gained, lost or moved a piece: what probes found near them is stale.
   void TreeChanged() { ++treeStamp_; }
   void TestProbes();
-  void ProbeTouches(int a, int b);
+  void ProbeTouches(int a, uint32_t idA, int b, uint32_t idB);
   Pair& PairOf(int a, int b);
+  /// The pair of the colliders in slots a and b, whose ids are given; made if new.
+  Pair& PairOf(int a, uint32_t idA, int b, uint32_t idB);
   void Dispatch();
   void Deliver(size_t pairIndex, Event e);
   void Send(GameObject* obj, Event e, Collider2D* other, size_t pairIndex);

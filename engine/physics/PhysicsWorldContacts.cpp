@@ -52,17 +52,26 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
 }
 
 PhysicsWorld::Pair& PhysicsWorld::PairOf(int a, int b) {
+  return PairOf(a, colliders_[static_cast<size_t>(a)].id, b, colliders_[static_cast<size_t>(b)].id);
+}
+
+PhysicsWorld::Pair& PhysicsWorld::PairOf(int a, uint32_t idA, int b, uint32_t idB) {
   // The side registered first is told first, whatever order Box2D names the fixtures in.
-  if (colliders_[static_cast<size_t>(a)].id > colliders_[static_cast<size_t>(b)].id)
+  if (idA > idB) {
     std::swap(a, b);
-  if (Pair* p = FindPair(a, b)) return *p;
-  uint64_t key =
-      PairKey(colliders_[static_cast<size_t>(a)].id, colliders_[static_cast<size_t>(b)].id);
-  pairs_.push_back(Pair{a, b, key});
-  pairs_.back().probed =
-      colliders_[static_cast<size_t>(a)].probe || colliders_[static_cast<size_t>(b)].probe;
-  ++colliders_[static_cast<size_t>(a)].pairs;
-  ++colliders_[static_cast<size_t>(b)].pairs;
+    std::swap(idA, idB);
+  }
+  const uint64_t key = PairKey(idA, idB);
+  // A short walk: a race has a few dozen live pairs, and unlike a node map it never
+  // allocates once the pair list has grown.
+  for (Pair& p : pairs_)
+    if (p.key == key && !p.dead) return p;
+  ColliderRec& ra = colliders_[static_cast<size_t>(a)];
+  ColliderRec& rb = colliders_[static_cast<size_t>(b)];
+  pairs_.push_back(Pair{a, b, ra.c, rb.c, key});
+  pairs_.back().probed = ra.probe || rb.probe;
+  ++ra.pairs;
+  ++rb.pairs;
   return pairs_.back();
 }
 
@@ -103,8 +112,8 @@ void PhysicsWorld::Deliver(size_t pairIndex, Event e) {
   for (int side = 0; side < 2; ++side) {
     const Pair& p = pairs_[pairIndex];
     if (p.dead) return;
-    Collider2D* self = colliders_[static_cast<size_t>(side == 0 ? p.a : p.b)].c;
-    Collider2D* other = colliders_[static_cast<size_t>(side == 0 ? p.b : p.a)].c;
+    Collider2D* self = side == 0 ? p.ca : p.cb;
+    Collider2D* other = side == 0 ? p.cb : p.ca;
     if (!self->gameObject()->activeInHierarchy()) continue;
     Send(self->gameObject(), e, other, pairIndex);
   }

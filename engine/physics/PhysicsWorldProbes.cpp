@@ -183,6 +183,7 @@ void PhysicsWorld::AddProbe(int slot, const b2Shape& shape) {
   Probe p;
   p.body = r.b2;
   p.slot = slot;
+  p.id = r.id;
   p.trigger = r.trigger;
   p.isCircle = shape.GetType() == b2Shape::e_circle;
   if (p.isCircle) {
@@ -222,8 +223,8 @@ void PhysicsWorld::DropProbe(int slot) {
   }
 }
 
-void PhysicsWorld::ProbeTouches(int a, int b) {
-  Pair& p = PairOf(a, b);
+void PhysicsWorld::ProbeTouches(int a, uint32_t idA, int b, uint32_t idB) {
+  Pair& p = PairOf(a, idA, b, idB);
   ++p.count;
   p.touched = true;
 }
@@ -250,7 +251,7 @@ void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
       if (!r.c) return true;
       // A change of the piece's trigger flag rebuilds its fixture, which moves the tree's
       // stamp: the copy here stays true for as long as the list is used.
-      body->nearBoxes.push_back(NearBox{proxy->aabb, slot, r.trigger});
+      body->nearBoxes.push_back(NearBox{proxy->aabb, slot, r.id, r.trigger});
       body->near.emplace_back();
       Near& n = body->near.back();
       n.fixture = f;
@@ -264,23 +265,27 @@ void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
   broadPhase.Query(&query, b.nearBox);
 }
 
-void PhysicsWorld::PlaceProbe(Probe& p) {
-  // The probe's shape where its body is now, corner for corner as HullOf places it, and its
-  // box, which is what the shape's own ComputeAABB gives, grown by the margin.
-  const b2Transform& xf = p.body->GetTransform();
-  ShapeHull& h = p.hull;
+void PhysicsWorld::PlaceProbe(const Probe& p, const b2Transform& xf, ShapeHull& h) {
+  // Corner for corner as HullOf places the probe's shape.
   h.count = 0;
   h.extent = 0.0f;
   h.radius = p.local.radius;
+  for (int i = 0; i < p.local.count; ++i) {
+    Place(h, b2Mul(xf, p.local.c[i].v));
+    if (!p.isCircle) h.c[i].n = b2Mul(xf.q, p.local.c[i].n);
+  }
+}
+
+void PhysicsWorld::BoxProbe(Probe& p) const {
+  // What the shape's own ComputeAABB gives where its body is now, grown by the margin.
+  const b2Transform& xf = p.body->GetTransform();
   b2Vec2 lower(b2_maxFloat, b2_maxFloat), upper(-b2_maxFloat, -b2_maxFloat);
   for (int i = 0; i < p.local.count; ++i) {
     b2Vec2 v = b2Mul(xf, p.local.c[i].v);
-    Place(h, v);
-    if (!p.isCircle) h.c[i].n = b2Mul(xf.q, p.local.c[i].n);
     lower = b2Min(lower, v);
     upper = b2Max(upper, v);
   }
-  const b2Vec2 skin(h.radius, h.radius), margin(BOX_MARGIN, BOX_MARGIN);
+  const b2Vec2 skin(p.local.radius, p.local.radius), margin(BOX_MARGIN, BOX_MARGIN);
   p.box.lowerBound = lower - skin;
   p.box.upperBound = upper + skin;
   p.box.lowerBound -= margin;
@@ -293,9 +298,12 @@ void PhysicsWorld::TestProbes() {
   for (Pair& p : pairs_)
     if (p.probed && !p.dead) p.count = 0;
 
-  for (Probe& p : probes_) PlaceProbe(p);
+  // Each probe's box where it is now. Its placed shape is worked out where it is tested, from
+  // its own few corners, rather than kept: that is less to read in a cold frame than a copy.
+  for (Probe& p : probes_) BoxProbe(p);
 
   // Against the tree: each body's probes look through what the tree holds near the body.
+  ShapeHull hull;
   for (BodyRec& b : bodies_) {
     if (!b.rb || !b.b2) continue;
     bool any = false;
@@ -311,33 +319,39 @@ void PhysicsWorld::TestProbes() {
     const b2Transform& xf = b.b2->GetTransform();
     for (const Probe& p : probes_) {
       if (p.body != b.b2) continue;
+      bool placed = false;
       for (size_t i = 0; i < b.nearBoxes.size(); ++i) {
         const NearBox& nb = b.nearBoxes[i];
         if (!(p.trigger || nb.trigger) || !b2TestOverlap(p.box, nb.box)) continue;
+        if (!placed) PlaceProbe(p, xf, hull);
+        placed = true;
         const Near& n = b.near[i];
-        Verdict v = Settle(p.hull, n.hull);
+        Verdict v = Settle(hull, n.hull);
         if (v == Verdict::Close)
           v = Overlap(p.shape(), 0, xf, *n.fixture->GetShape(), n.child,
                       n.fixture->GetBody()->GetTransform())
                   ? Verdict::Touching
                   : Verdict::Apart;
-        if (v == Verdict::Touching) ProbeTouches(p.slot, nb.slot);
+        if (v == Verdict::Touching) ProbeTouches(p.slot, p.id, nb.slot, nb.id);
       }
     }
   }
 
   // Against each other.
+  ShapeHull other;
   for (size_t i = 0; i < probes_.size(); ++i) {
     const Probe& p = probes_[i];
     for (size_t j = i + 1; j < probes_.size(); ++j) {
       const Probe& q = probes_[j];
       if (q.body == p.body || !(p.trigger || q.trigger) || !b2TestOverlap(p.box, q.box)) continue;
-      Verdict v = Settle(p.hull, q.hull);
+      const b2Transform& xfP = p.body->GetTransform();
+      const b2Transform& xfQ = q.body->GetTransform();
+      PlaceProbe(p, xfP, hull);
+      PlaceProbe(q, xfQ, other);
+      Verdict v = Settle(hull, other);
       if (v == Verdict::Close)
-        v = Overlap(p.shape(), 0, p.body->GetTransform(), q.shape(), 0, q.body->GetTransform())
-                ? Verdict::Touching
-                : Verdict::Apart;
-      if (v == Verdict::Touching) ProbeTouches(p.slot, q.slot);
+        v = Overlap(p.shape(), 0, xfP, q.shape(), 0, xfQ) ? Verdict::Touching : Verdict::Apart;
+      if (v == Verdict::Touching) ProbeTouches(p.slot, p.id, q.slot, q.id);
     }
   }
 }

@@ -391,7 +391,7 @@ void PhysicsWorld::SyncColliders() {
   // Bodies that were scaled rebuild all their shapes.
   for (BodyRec& b : bodies_) {
     if (!b.rb || !b.b2) continue;
-    Vec3 s = b.rb->transform().lossyScale();
+    Vec3 s = b.placement->lossyScale();
     if (SameVec(s, b.scale)) continue;
     b.scale = s;
     std::vector<int> list = b.colliders;
@@ -473,7 +473,7 @@ void PhysicsWorld::MoveBodies() {
   bool movesFixtures = false;
   for (BodyRec& b : bodies_) {
     if (!b.rb || !b.b2) continue;
-    const Transform& t = b.rb->transform();
+    const Transform& t = *b.placement;
     Vec2 pos = t.position().xy();
     float deg = t.rotationZ();
     if (!Finite(pos) || !std::isfinite(deg)) continue;
