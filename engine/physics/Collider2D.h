@@ -34,6 +34,9 @@ class Collider2D : public Component {
   /// The body this collider moves with: the nearest enabled Rigidbody2D on its object or an
   /// ancestor; nullptr for a collider fixed in the world. Borrowed.
   Rigidbody2D* attachedRigidbody() const;
+  /// Whether the physics world moves it with a body: what attachedRigidbody() finds as of the
+  /// world's last step, without walking the hierarchy (a contact handler asks it every step).
+  bool movesWithBody() const { return onBody_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -55,6 +58,7 @@ class Collider2D : public Component {
   Vec2 offset_;
   int slot_ = -1;    // the physics world's record, -1 while not taking part
   int parked_ = -1;  // its Box2D body kept while it is disabled, -1 when none
+  bool onBody_ = false;  // set by the physics world
 };
 
 }  // namespace eng

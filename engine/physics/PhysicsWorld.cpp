@@ -123,6 +123,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
   }
 
   c->slot_ = -1;
+  c->onBody_ = false;
   ColliderRec& r = colliders_[static_cast<size_t>(slot)];
   bool queued = r.queued;
   r = ColliderRec{};
@@ -179,7 +180,10 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     r.fixture = nullptr;
     r.b2 = nullptr;
     r.body = -1;
-    if (r.c) ColliderChanged(r.c);
+    if (r.c) {
+      r.c->onBody_ = false;
+      ColliderChanged(r.c);
+    }
   }
   b2Body* body = b.b2;
   bool queued = b.queued;

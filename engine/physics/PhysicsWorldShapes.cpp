@@ -76,6 +76,7 @@ void PhysicsWorld::DestroyShape(int slot) {
   }
   r.b2 = nullptr;
   r.body = -1;
+  if (r.c) r.c->onBody_ = false;
   DropLinks(r);
 }
 
@@ -330,6 +331,7 @@ void PhysicsWorld::Build(int slot) {
     DropParked(c);
     BodyRec& b = bodies_[static_cast<size_t>(bodySlot)];
     r.body = bodySlot;
+    c->onBody_ = true;
     r.b2 = b.b2;
     b.colliders.push_back(slot);
     b.extentsDirty = true;

@@ -92,11 +92,16 @@ void AE86Widget::OnTriggerEnter2D(eng::Collider2D* other) {
 }
 
 void AE86Widget::OnTriggerStay2D(eng::Collider2D* other) {
-  if (LoadWidget* l = LoadBehind(other)) {
-    if (other->gameObject()->name() == "edge") EdgeCheck(l);
+  // Told every step for every piece a car touches. Cars move with bodies and the road is
+  // fixed, so the body flag tells them apart; of the road only an edge matters while
+  // touching, and its name says so before the road piece above it is looked up.
+  if (other->movesWithBody()) {
+    TouchCar(other);
     return;
   }
-  TouchCar(other);
+  if (other->gameObject()->name() != "edge") return;
+  if (LoadWidget* l = LoadBehind(other)) EdgeCheck(l);
+  else TouchCar(other);
 }
 
 void AE86Widget::OnTriggerExit2D(eng::Collider2D* other) {

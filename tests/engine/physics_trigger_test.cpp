@@ -292,7 +292,7 @@ TEST_F(PhysicsTriggerTest, DeactivatingFromACallbackKeepsEveryPairConsistent) {
 }
 
 TEST_F(PhysicsTriggerTest, ChildCollidersMoveWithTheirBody) {
-  StaticBox("box", {5, 0}, {1, 1});
+  GameObject* box = StaticBox("box", {5, 0}, {1, 1});
   GameObject* car = Obj("car", {0, 0});
   car->AddComponent<Rigidbody2D>();
   GameObject* nose = Obj("nose", {0, 0}, car);
@@ -305,14 +305,23 @@ TEST_F(PhysicsTriggerTest, ChildCollidersMoveWithTheirBody) {
   car->transform().SetEulerAngles({0, 0, -90});
   Step();
   EXPECT_EQ(Take(), (Log{"box:enter:nose", "nose:enter:box"}));
-  EXPECT_EQ(nose->GetComponent<CircleCollider2D>()->attachedRigidbody(),
-            car->GetComponent<Rigidbody2D>());
+  auto* noseCollider = nose->GetComponent<CircleCollider2D>();
+  EXPECT_EQ(noseCollider->attachedRigidbody(), car->GetComponent<Rigidbody2D>());
+  EXPECT_TRUE(noseCollider->movesWithBody());
+  EXPECT_FALSE(box->GetComponent<BoxCollider2D>()->movesWithBody());
 
   // Without its body, the nose is fixed in the world: fixed against fixed reports nothing.
   car->GetComponent<Rigidbody2D>()->SetEnabled(false);
-  EXPECT_EQ(nose->GetComponent<CircleCollider2D>()->attachedRigidbody(), nullptr);
+  EXPECT_EQ(noseCollider->attachedRigidbody(), nullptr);
+  EXPECT_FALSE(noseCollider->movesWithBody());
   Step();
   EXPECT_EQ(Take(), (Log{"box:exit:nose", "nose:exit:box"}));
+  EXPECT_FALSE(noseCollider->movesWithBody());
+  car->GetComponent<Rigidbody2D>()->SetEnabled(true);
+  Step();
+  EXPECT_TRUE(noseCollider->movesWithBody());
+  nose->SetActive(false);
+  EXPECT_FALSE(noseCollider->movesWithBody());
 }
 
 TEST_F(PhysicsTriggerTest, FixedCollidersFollowTheirObject) {

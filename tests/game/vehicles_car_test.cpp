@@ -270,6 +270,30 @@ TEST_F(CarTest, EdgesOfPiecesNotEnteredAreIgnored) {
   EXPECT_TRUE(c->crackGo->activeSelf());
 }
 
+TEST_F(CarTest, StayingOnACarNotesItOnTheRoadOnlyAnEdgeCounts) {
+  // Apart, so the physics step that puts the cars on their bodies tells them nothing itself.
+  AE86Widget* c = Car({0, 2, 0}, true);
+  AE86Widget* other = Car({0, 7, 0}, true);
+  c->isLife = other->isLife = true;
+  eng::Physics::Step(DT);
+  ASSERT_TRUE(c->collCars.empty());
+  auto* otherBox = other->gameObject()->GetComponent<eng::BoxCollider2D>();
+  ASSERT_NE(otherBox, nullptr);
+  ASSERT_TRUE(otherBox->movesWithBody());
+  // The road's gates and posts while touching: nothing.
+  c->OnTriggerStay2D(Trigger(s0, "checkIn"));
+  c->OnTriggerStay2D(Trigger(s0, "checkPoint"));
+  EXPECT_TRUE(c->collCars.empty());
+  EXPECT_TRUE(c->isLife);
+  // Another car: noted once, however many steps it stays.
+  c->OnTriggerStay2D(otherBox);
+  c->OnTriggerStay2D(otherBox);
+  EXPECT_EQ(c->collCars, (std::vector<AE86Widget*>{other}));
+  // The edge of a piece it holds: a crash.
+  c->OnTriggerStay2D(Trigger(s0, "edge"));
+  EXPECT_FALSE(c->isLife);
+}
+
 TEST_F(CarTest, ComputerCarRevivesOnItsLastAnchorAfterTheBlink) {
   AE86Widget* c = Car({0.5f, 3, 0}, true);
   c->isLife = true;
