@@ -80,9 +80,13 @@ bool NewSlab() {
 }
 #endif
 
+constexpr std::size_t LINE = BlockPool::LINE;
+
+// Chunks start on a line and blocks are cut at multiples of their size, so a block whose
+// size is a multiple of the line starts on one (what AllocateAligned relies on).
 void* NewChunk(std::size_t bytes) {
+  bytes = (bytes + LINE - 1) & ~(LINE - 1);
 #if defined(ZORVAN_SLABS)
-  bytes = (bytes + 63) & ~std::size_t{63};  // chunks start on a cache line
   const bool fits = g_slabNext && static_cast<std::size_t>(g_slabEnd - g_slabNext) >= bytes;
   if (bytes <= SLAB_BYTES && (fits || NewSlab())) {
     void* chunk = g_slabNext;
@@ -90,7 +94,7 @@ void* NewChunk(std::size_t bytes) {
     return chunk;
   }
 #endif
-  return ::operator new(bytes);
+  return ::operator new(bytes, std::align_val_t{LINE});
 }
 
 // Carves a fresh chunk into blocks of one class and puts them on its list.
@@ -134,6 +138,21 @@ void BlockPool::Free(void* block, std::size_t bytes) noexcept {
   b->next = head;
   ZORVAN_POISON(b, (cls + 1) * GRAIN);
   head = b;
+}
+
+// A block's size is a multiple of its class's alignment and blocks are cut at multiples of
+// their size from chunks that start on a line, so alignments up to a line hold in the pool.
+void* BlockPool::AllocateAligned(std::size_t bytes, std::size_t align) {
+  if (align <= LINE && bytes <= MAX_BLOCK) return Allocate(bytes);
+  return ::operator new(bytes, std::align_val_t{align});
+}
+
+void BlockPool::FreeAligned(void* block, std::size_t bytes, std::size_t align) noexcept {
+  if (align <= LINE && bytes <= MAX_BLOCK) {
+    Free(block, bytes);
+    return;
+  }
+  ::operator delete(block, bytes, std::align_val_t{align});
 }
 
 std::size_t BlockPool::ChunkCount() { return Chunks().size(); }

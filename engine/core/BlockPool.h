@@ -20,9 +20,16 @@ class BlockPool final {
   /// Blocks up to this size are recycled; larger ones come from the heap.
   static constexpr std::size_t MAX_BLOCK = 1024;
 
+  /// Pooled blocks whose size is a multiple of this start on a multiple of it.
+  static constexpr std::size_t LINE = 64;
+
   static void* Allocate(std::size_t bytes);
   /// `bytes` must be the size given to Allocate.
   static void Free(void* block, std::size_t bytes) noexcept;
+  /// For over-aligned classes: `bytes` is a multiple of `align`, which is at most LINE
+  /// (larger alignments, or blocks too large for the pool, come from the heap).
+  static void* AllocateAligned(std::size_t bytes, std::size_t align);
+  static void FreeAligned(void* block, std::size_t bytes, std::size_t align) noexcept;
 
   /// Chunks carved so far and their bytes: how much the pool holds (a long run must level off).
   static std::size_t ChunkCount();
@@ -42,11 +49,19 @@ struct PoolAllocator {
   bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
 };
 
-/// Gives a class (and every class derived from it) pooled operator new and delete.
-#define ZORVAN_POOLED_ALLOCATION                                                             \
-  static void* operator new(std::size_t bytes) { return ::eng::BlockPool::Allocate(bytes); } \
-  static void operator delete(void* block, std::size_t bytes) noexcept {                     \
-    ::eng::BlockPool::Free(block, bytes);                                                    \
+/// Gives a class (and every class derived from it) pooled operator new and delete. A class
+/// may ask for alignment up to BlockPool::LINE (alignas(64)): its size is then a multiple of
+/// the line and its blocks start on one.
+#define ZORVAN_POOLED_ALLOCATION                                                                  \
+  static void* operator new(std::size_t bytes) { return ::eng::BlockPool::Allocate(bytes); }      \
+  static void* operator new(std::size_t bytes, std::align_val_t align) {                          \
+    return ::eng::BlockPool::AllocateAligned(bytes, static_cast<std::size_t>(align));             \
+  }                                                                                               \
+  static void operator delete(void* block, std::size_t bytes) noexcept {                          \
+    ::eng::BlockPool::Free(block, bytes);                                                         \
+  }                                                                                               \
+  static void operator delete(void* block, std::size_t bytes, std::align_val_t align) noexcept { \
+    ::eng::BlockPool::FreeAligned(block, bytes, static_cast<std::size_t>(align));                 \
   }
 
 }  // namespace eng

@@ -12,8 +12,8 @@ uint64_t g_nextId = 1;
 }
 
 GameObject::GameObject(std::string name)
-    : name_(std::move(name)), id_(g_nextId++), transform_(this),
-      alive_(std::allocate_shared<bool>(PoolAllocator<bool>{}, true)) {}
+    : transform_(this), alive_(std::allocate_shared<bool>(PoolAllocator<bool>{}, true)), id_(g_nextId++),
+      name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   // Children first, so that a child's OnDestroy can still reach its ancestors' components.

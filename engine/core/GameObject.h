@@ -20,7 +20,8 @@ namespace eng {
 class Component;
 class Scene;
 
-class GameObject final {
+// Whole cache lines, starting on one (the pool honours the alignment): see the layout below.
+class alignas(64) GameObject final {
  public:
   // Components live in a pooled list, so objects made and dropped during a race (sound
   // effects, pooled copies) need nothing from the heap once the pools are warm.
@@ -125,17 +126,20 @@ class GameObject final {
   bool inScene() const;
   friend class Component;
 
-  std::string name_;
-  uint64_t id_;
+  // Laid out for a frame that finds most objects cold: the placement first (a kept world
+  // placement in the first 64 bytes), then what marking a moved subtree stale walks (parent,
+  // children), then what finding a component and the activation checks read; the name last.
   Transform transform_;
   GameObject* parent_ = nullptr;
-  Scene* scene_ = nullptr;  // set on roots that belong to the scene
   std::vector<std::unique_ptr<GameObject>> children_;
   ComponentList components_;
-  std::shared_ptr<bool> alive_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
+  Scene* scene_ = nullptr;  // set on roots that belong to the scene
+  std::shared_ptr<bool> alive_;
+  uint64_t id_;
+  std::string name_;
 };
 
 }  // namespace eng

@@ -59,7 +59,7 @@ void Transform::Refresh() const {
   const Affine m = LocalMatrix();
   const Transform* p = parent();
   if (!p) {
-    world_ = {m, localEuler_, localScale_, localPosition_.z};
+    world_ = {localPosition_.z, m, localEuler_, localScale_};
   } else {
     const World& w = p->Kept();
     const Affine& q = w.m;

@@ -83,10 +83,10 @@ class Transform final {
   };
   /// The world placement, composed from the parent's kept one.
   struct World {
+    float z;
     Affine m;
     Vec3 euler;  // the sum of the local rotations up the chain, not wrapped
     Vec3 scale;
-    float z;
   };
   Affine LocalMatrix() const;
   const World& Kept() const {
@@ -105,14 +105,17 @@ class Transform final {
   friend class GameObject;
   friend class Scene;
 
+  // Laid out for a frame that finds the placements cold: what reading a kept world
+  // placement needs (the flags, the world placement, the owner) fills the first 64 bytes,
+  // and the local placement follows; the object puts its parent and children right after.
+  mutable bool stale_ = true;  // world_ is out of date (and so is every descendant's)
+  mutable bool observed_ = false;
+  bool noted_ = false;  // on the changed list now
+  mutable World world_{};
   GameObject* owner_;
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
-  mutable World world_{};
-  mutable bool stale_ = true;  // world_ is out of date (and so is every descendant's)
-  mutable bool observed_ = false;
-  bool noted_ = false;  // on the changed list now
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,32 @@ TEST(BlockPool, LiveBlocksAreDistinctAlignedAndWritable) {
     }
   }
   for (auto [p, size] : live) eng::BlockPool::Free(p, size);
+}
+
+// Classes laid out by cache line (alignas(64)) get blocks that start on one, from the pool
+// up to its largest block and from the heap beyond it; scene objects are such a class.
+TEST(BlockPool, LineAlignedClassesStartOnALine) {
+  struct alignas(64) Lines {
+    ZORVAN_POOLED_ALLOCATION
+    unsigned char bytes[192];
+  };
+  struct alignas(64) Large {
+    ZORVAN_POOLED_ALLOCATION
+    unsigned char bytes[2 * eng::BlockPool::MAX_BLOCK];
+  };
+  std::vector<std::unique_ptr<Lines>> lines;
+  std::vector<std::unique_ptr<Large>> large;
+  std::vector<std::unique_ptr<eng::GameObject>> objects;
+  for (int i = 0; i < 100; ++i) {
+    void* odd = eng::BlockPool::Allocate(40);  // other classes in between change nothing
+    lines.push_back(std::make_unique<Lines>());
+    if (i % 10 == 0) large.push_back(std::make_unique<Large>());
+    objects.push_back(eng::Scene::CreateDetached("o"));
+    eng::BlockPool::Free(odd, 40);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(lines.back().get()) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large.back().get()) % 64, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(objects.back().get()) % 64, 0u);
+  }
 }
 
 TEST(BlockPool, FreedBlocksOfASizeAreReused) {
