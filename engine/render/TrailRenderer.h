@@ -18,7 +18,9 @@
 
 namespace eng {
 
-class TrailRenderer final : public Drawable {
+// Whole cache lines, starting on one, so the fields a frame's LateUpdate reads (declared
+// first, behind the base) take the first two lines of every trail.
+class alignas(64) TrailRenderer final : public Drawable {
  public:
   TrailRenderer();
 
