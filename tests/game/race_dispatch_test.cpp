@@ -91,6 +91,25 @@ TEST_F(DispatchTest, DeactivatedLaterEntryStillRunsThisFrameButNotNext) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
 }
 
+// Entries that leave during a walk (the one stepping, or one already stepped) must not make
+// the walk skip the entries after them, nor reach one that joined meanwhile.
+TEST_F(DispatchTest, LeavingDuringAWalkSkipsNoOther) {
+  Probe* a = MakeProbe("a");
+  Probe* b = MakeProbe("b");
+  MakeProbe("c");
+  Probe* d = MakeProbe("d");
+  MakeProbe("e");
+  Probe* late = MakeProbe("late", false);
+  b->deactivateOnStep = b->gameObject();
+  d->deactivateOnStep = a->gameObject();
+  d->activateOnStep = late->gameObject();
+  driver->onInvokeScaleUpdate.Invoke(0.1f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  g_calls.clear();
+  driver->onInvokeScaleUpdate.Invoke(0.1f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c", "d", "e", "late"}));
+}
+
 TEST_F(DispatchTest, ActivatedDuringDispatchRunsFromNextFrame) {
   Probe* a = MakeProbe("a");
   Probe* late = MakeProbe("late", false);
