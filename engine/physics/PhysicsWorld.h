@@ -127,11 +127,13 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   /// only for the few pieces whose box a probe's box meets.
   struct NearBox {
     b2AABB box;
-    int slot;
-    uint32_t id;  // its collider's
     bool trigger;
   };
-  struct Near {
+  // Cache-line aligned, so that what a hit reads (the slot, the id and a segment's hull)
+  // lies in one line.
+  struct alignas(64) Near {
+    int slot;
+    uint32_t id;  // its collider's
     ShapeHull hull;
     b2Fixture* fixture;
     int32 child;
@@ -173,9 +175,9 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     bool probed = false;   // a side is a probe: its count is taken afresh every sub-step
   };
   /// A probe: its shape in its body's frame, and its box where it is in this sub-step.
-  /// What every sub-step reads comes first (a box probe's in two cache lines, a circle's in
-  /// one); the Box2D shape is read only for a pair near touching.
-  struct Probe {
+  /// What every sub-step reads comes first, from the start of a cache line (a box probe's in
+  /// two lines, a circle's in one); the Box2D shape is read only for a pair near touching.
+  struct alignas(64) Probe {
     b2Body* body = nullptr;  // the Box2D body of its Rigidbody2D
     int slot = -1;
     uint32_t id = 0;  // its collider's

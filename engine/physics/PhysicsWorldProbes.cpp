@@ -251,9 +251,11 @@ void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
       if (!r.c) return true;
       // A change of the piece's trigger flag rebuilds its fixture, which moves the tree's
       // stamp: the copy here stays true for as long as the list is used.
-      body->nearBoxes.push_back(NearBox{proxy->aabb, slot, r.id, r.trigger});
+      body->nearBoxes.push_back(NearBox{proxy->aabb, r.trigger});
       body->near.emplace_back();
       Near& n = body->near.back();
+      n.slot = slot;
+      n.id = r.id;
       n.fixture = f;
       n.child = proxy->childIndex;
       HullOf(*f->GetShape(), n.child, f->GetBody()->GetTransform(), n.hull);
@@ -332,7 +334,7 @@ void PhysicsWorld::TestProbes() {
                       n.fixture->GetBody()->GetTransform())
                   ? Verdict::Touching
                   : Verdict::Apart;
-        if (v == Verdict::Touching) ProbeTouches(p.slot, p.id, nb.slot, nb.id);
+        if (v == Verdict::Touching) ProbeTouches(p.slot, p.id, n.slot, n.id);
       }
     }
   }
