@@ -23,11 +23,18 @@ class LoadWidget final : public Widget {
  public:
   enum LoadType { NORMAL = 0, SAND = 1, ICE = 2 };
 
+  // What the cars on the piece read every frame, together at the front of the object.
   LoadType mType = NORMAL;
-  std::string prefabPath;
+  bool isStraight = false;
+  bool openTowing = false;
+  bool carBeLow = false;
+  float offsetMv = 1.25f;
   float loadLen = 5.0f;
   float radiusLen = 4.5f;
   TowingWidget* mTowing = nullptr;
+  int bendDegree = 0;
+
+  std::string prefabPath;
   eng::TextMesh* labCheckPoint = nullptr;
   eng::GameObject* imgLoads = nullptr;
   eng::GameObject* checkIn = nullptr;
@@ -37,11 +44,6 @@ class LoadWidget final : public Widget {
   /// road laid before it ends on another surface.
   eng::GameObject* entrySpillSand = nullptr;
   eng::GameObject* entrySpillIce = nullptr;
-  bool isStraight = false;
-  bool openTowing = false;
-  bool carBeLow = false;
-  float offsetMv = 1.25f;
-  int bendDegree = 0;
   /// The cars that passed this piece; room for a whole line-up from the start, so a car
   /// entering a piece laid for the first time takes nothing from the heap mid-race.
   std::vector<AE86Widget*> passCars;
