@@ -193,7 +193,7 @@ void ParticleSystem::Spawn() {
   p.size = Pick(startSize);
   p.rotation = Pick(startRotation);
   p.spin = Pick(rotationSpeed);
-  p.color = Color::Lerp(startColor, startColor2, Random01());
+  p.tint = Random01();
   pool_[count_++] = p;
 }
 
@@ -286,7 +286,8 @@ void ParticleSystem::Draw(const DrawContext& ctx) {
     float t = p.age / p.life;
     float half = 0.5f * p.size * Mathf::LerpUnclamped(sizeOverLifetimeStart, sizeOverLifetimeEnd, t);
     Color g = colorOverLifetime.Evaluate(t);
-    Color c{p.color.r * g.r, p.color.g * g.g, p.color.b * g.b, p.color.a * g.a};
+    const Color start = Color::Lerp(startColor, startColor2, p.tint);
+    Color c{start.r * g.r, start.g * g.g, start.b * g.b, start.a * g.a};
     if (c.a <= 0.0f || half <= 0.0f) continue;
     float r = p.rotation * Mathf::Deg2Rad;
     Vec2 ex{std::cos(r) * half, std::sin(r) * half}, ey{-ex.y, ex.x};

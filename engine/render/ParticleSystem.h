@@ -42,27 +42,42 @@ struct ParticleBurst {
 };
 
 class ParticleSystem final : public Drawable {
+  struct Particle {
+    Vec2 position, velocity;
+    float age = 0, life = 1, size = 1, rotation = 0, spin = 0;
+    float tint = 0;  // where its colour lies between startColor and startColor2
+  };
+  // What a frame's step reads and writes sits first in the object, beside the template
+  // fields it reads: a race steps a handful of systems each frame from cold memory.
+  std::vector<Particle> pool_;
+  int count_ = 0;
+  float time_ = 0.0f;
+  float emitCarry_ = 0.0f;
+  bool playing_ = false;
+  bool emitting_ = false;
+
  public:
   ParticleSystem();
 
   float duration = 5.0f;
   bool looping = true;
+  float rateOverTime = 10.0f;
+  std::vector<ParticleBurst> bursts;
+  Vec2 gravity{};
+  float damping = 0.0f;     // velocity lost per second, as a fraction
   bool playOnAwake = true;
   FloatRange startLifetime{1.0f};
   FloatRange startSpeed{1.0f};
   FloatRange startSize{0.2f};
   FloatRange startRotation{0.0f};
   FloatRange rotationSpeed{0.0f};
+  // A particle's colour lies at a random point between the two, worked out when it is drawn.
   Color startColor;
-  Color startColor2;  // the start colour is drawn between the two
-  float rateOverTime = 10.0f;
-  std::vector<ParticleBurst> bursts;
+  Color startColor2;
   EmitShape shape = EmitShape::Cone;
   float radius = 0.0f;
   float angle = 30.0f;      // spread, degrees
   float direction = 90.0f;  // local degrees (90: up)
-  Vec2 gravity{};
-  float damping = 0.0f;     // velocity lost per second, as a fraction
   float sizeOverLifetimeStart = 1.0f;
   float sizeOverLifetimeEnd = 1.0f;
   Gradient colorOverLifetime;
@@ -112,23 +127,12 @@ class ParticleSystem final : public Drawable {
   void Draw(const DrawContext& ctx) override;
 
  private:
-  struct Particle {
-    Vec2 position, velocity;
-    float age = 0, life = 1, size = 1, rotation = 0, spin = 0;
-    Color color;
-  };
   void Advance(float dt);
   void Step(float dt);
   void Spawn();
   float Random01();
   float Pick(const FloatRange& r) { return r.min + (r.max - r.min) * Random01(); }
 
-  std::vector<Particle> pool_;
-  int count_ = 0;
-  float time_ = 0.0f;
-  float emitCarry_ = 0.0f;
-  bool playing_ = false;
-  bool emitting_ = false;
   uint32_t rng_ = 0;
   uint32_t seed_ = 0;
   bool seedOnWake_ = false;  // made as a spare: the seed is drawn in Awake
