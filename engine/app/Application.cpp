@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/routine/Routine.h"
@@ -79,6 +80,7 @@ void EngineSteps(float measuredRealStep, bool pollInput, Backend* backend, bool&
   scene.RunStart();
   scene.RunUpdate();
   RoutineScheduler::Instance().ResumeDue();
+  TrailRenderer::AdvanceAll();
   scene.RunLateUpdate();
   Tweens::Advance(Time::deltaTime(), Time::unscaledDeltaTime());
   Audio::Update(Time::unscaledDeltaTime());

@@ -16,6 +16,8 @@ ZORVAN_COMPONENT(TrailRenderer);
 
 TrailRenderer::TrailRenderer() { SetMaxPoints(1024); }
 
+TrailRenderer::~TrailRenderer() { LeaveLive(); }
+
 void TrailRenderer::SetMaxPoints(int n) {
   n = std::max(2, n);
   std::vector<Vec2> keptAt;
@@ -82,14 +84,53 @@ void TrailRenderer::Expire(double now) {
   }
 }
 
+std::vector<TrailRenderer*>& TrailRenderer::Live() {
+  // Never destroyed: trails torn down at exit still leave it safely. Room for more trails
+  // than a race has at once, so a new peak does not grow it mid-race.
+  static auto* live = [] {
+    auto* l = new std::vector<TrailRenderer*>();
+    l->reserve(LIVE_ROOM);
+    return l;
+  }();
+  return *live;
+}
+
 void TrailRenderer::OnEnable() {
   Drawable::OnEnable();
   pinned_ = false;
   if (RenderDevice* dev = RenderDevice::Current()) texture_.Get(*dev);
+  if (liveSlot_ >= 0) return;
+  std::vector<TrailRenderer*>& live = Live();
+  liveSlot_ = static_cast<int>(live.size());
+  live.push_back(this);
 }
 
-void TrailRenderer::LateUpdate() {
-  double now = Time::time();
+void TrailRenderer::Start() { ready_ = true; }
+
+void TrailRenderer::OnDisable() {
+  LeaveLive();
+  Drawable::OnDisable();
+}
+
+void TrailRenderer::LeaveLive() {
+  if (liveSlot_ < 0) return;
+  std::vector<TrailRenderer*>& live = Live();
+  TrailRenderer* last = live.back();
+  live[static_cast<size_t>(liveSlot_)] = last;
+  last->liveSlot_ = liveSlot_;
+  live.pop_back();
+  liveSlot_ = -1;
+}
+
+void TrailRenderer::AdvanceAll() {
+  const double now = Time::time();
+  // By index: advancing a trail neither adds nor removes one.
+  const std::vector<TrailRenderer*>& live = Live();
+  for (size_t i = 0; i < live.size(); ++i)
+    if (live[i]->ready_) live[i]->Advance(now);
+}
+
+void TrailRenderer::Advance(double now) {
   Expire(now);
   if (!emitting) return;
   Vec2 p = Head();

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/app/Application.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/TrailRenderer.h"
@@ -144,6 +147,62 @@ TEST_F(TrailTest, APinnedTrailLivesOnAsAnUnpinnedOneStandingStill) {
   EXPECT_EQ(trail->positionCount(), 1) << "a standing trail keeps laying one point as its ring empties";
   trail->Clear();
   EXPECT_FALSE(trail->pinned()) << "clearing forgets the pin";
+}
+
+// Trails are advanced by one pass over the live ones: exactly those that are active, enabled
+// and started lay points, whatever order they join and leave in, as when each had a
+// LateUpdate of its own.
+TEST_F(TrailTest, OnlyLiveStartedTrailsLayPoints) {
+  struct AddsATrail : eng::Component {
+    eng::TrailRenderer* made = nullptr;
+    void Update() override {
+      if (!made) made = gameObject()->AddComponent<eng::TrailRenderer>();
+    }
+  };
+  std::vector<eng::GameObject*> objs{obj};
+  std::vector<eng::TrailRenderer*> trails{trail};
+  for (int i = 0; i < 3; ++i) {
+    objs.push_back(eng::Scene::Current().CreateObject("Tyre" + std::to_string(i)));
+    trails.push_back(objs.back()->AddComponent<eng::TrailRenderer>());
+  }
+  auto step = [&] {
+    for (eng::GameObject* o : objs) {
+      eng::Vec3 p = o->transform().localPosition();
+      o->transform().SetLocalPosition({p.x + 0.5f, p.y, p.z});
+    }
+    eng::StepEngineFrame(1.0f / 60.0f);
+  };
+  auto counts = [&] {
+    std::vector<int> n;
+    for (eng::TrailRenderer* t : trails) n.push_back(t->positionCount());
+    return n;
+  };
+  step();
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1}));
+  trails[1]->SetEnabled(false);  // leaves from the middle of the list
+  objs[0]->SetActive(false);
+  step();
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 2, 2}));
+  trails[1]->SetEnabled(true);
+  objs[0]->SetActive(true);
+  step();
+  EXPECT_EQ(counts(), (std::vector<int>{2, 2, 3, 3}));
+  // A trail made during a frame's Update starts with the next frame, as components do.
+  auto* adder = objs[3]->AddComponent<AddsATrail>();
+  step();  // the adder starts and makes its trail
+  ASSERT_NE(adder->made, nullptr);
+  EXPECT_EQ(adder->made->positionCount(), 0);
+  step();
+  EXPECT_EQ(adder->made->positionCount(), 1);
+  // A destroyed trail leaves the list; the others go on.
+  eng::Scene::Current().Destroy(objs[2]);
+  objs.erase(objs.begin() + 2);
+  trails.erase(trails.begin() + 2);
+  step();  // destroyed at the end of this frame
+  EXPECT_EQ(counts(), (std::vector<int>{5, 5, 6}));
+  step();
+  EXPECT_EQ(counts(), (std::vector<int>{6, 6, 7}));
+  EXPECT_EQ(adder->made->positionCount(), 3);
 }
 
 TEST(GradientTest, EvaluatesColourAndAlphaKeysSeparately) {
