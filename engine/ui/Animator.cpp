@@ -46,12 +46,18 @@ void SampleTrack(const AnimTrack& tr, float t, float out[4]) {
   for (int j = 0; j < 4; ++j) out[j] = a.value[j] + (b.value[j] - a.value[j]) * u;
 }
 
-void Apply(const AnimTrack& tr, const float v[4]) {
+template <class T>
+T* PartOf(AnimTrack& tr) {
+  if (!tr.part) tr.part = tr.target->GetComponent<T>();
+  return static_cast<T*>(tr.part);
+}
+
+void Apply(AnimTrack& tr, const float v[4]) {
   GameObject* g = tr.target;
   if (!g) return;
   switch (tr.property) {
     case AnimProperty::Position:
-      if (auto* rt = g->GetComponent<RectTransform>()) rt->anchoredPosition = {v[0], v[1]};
+      if (auto* rt = PartOf<RectTransform>(tr)) rt->anchoredPosition = {v[0], v[1]};
       break;
     case AnimProperty::Scale: {
       Vec3 s = g->transform().localScale();
@@ -64,10 +70,10 @@ void Apply(const AnimTrack& tr, const float v[4]) {
       break;
     }
     case AnimProperty::Color:
-      if (auto* gr = g->GetComponent<Graphic>()) gr->color = {v[0], v[1], v[2], v[3]};
+      if (auto* gr = PartOf<Graphic>(tr)) gr->color = {v[0], v[1], v[2], v[3]};
       break;
     case AnimProperty::Alpha:
-      if (auto* rt = g->GetComponent<RectTransform>()) rt->alpha = v[0];
+      if (auto* rt = PartOf<RectTransform>(tr)) rt->alpha = v[0];
       break;
   }
 }
@@ -126,7 +132,7 @@ void Animator::FireEvents(float from, float to) {
 void Animator::Sample() {
   if (current_ < 0) return;
   float v[4];
-  for (const AnimTrack& tr : states[current_].clip.tracks) {
+  for (AnimTrack& tr : states[current_].clip.tracks) {
     if (tr.keys.empty()) continue;
     SampleTrack(tr, time_, v);
     Apply(tr, v);
@@ -271,6 +277,7 @@ void Animator::Read(const Fields& f) {
       for (AnimTrack& tr : states[si].clip.tracks) {
         std::string full = tr.path.empty() ? base : base.empty() ? tr.path : base + "/" + tr.path;
         tr.target = root ? root->Find(full) : nullptr;
+        tr.part = nullptr;
         if (!tr.target)
           throw TemplateError(file + ": animator at '" + (base.empty() ? std::string(".") : base) + "': state '" +
                               states[si].name + "': no object at track path '" + tr.path + "'");

@@ -45,6 +45,11 @@ struct AnimTrack {
   AnimProperty property = AnimProperty::Position;
   std::vector<AnimKey> keys;  // ascending time
   GameObject* target = nullptr;  // resolved when the template is read
+  /// The target's component the property lives on (its RectTransform, or its Graphic for a
+  /// colour), found the first time the track is applied: a finished clip is applied again
+  /// every frame, and looking it up each time walked the target's component list.
+  /// Components are never removed from an object, so it stays good while the target lives.
+  Component* part = nullptr;
 };
 
 struct AnimEvent {
