@@ -138,8 +138,8 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     b2Fixture* fixture;
     int32 child;
   };
-  // What every step reads of a body comes first, in one cache line.
-  struct BodyRec {
+  // What every step reads of a body comes first, in its first two cache lines.
+  struct alignas(64) BodyRec {
     Rigidbody2D* rb = nullptr;
     const Transform* placement = nullptr;  // its object's, for as long as it is its body
     b2Body* b2 = nullptr;
@@ -148,6 +148,7 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     // box of near[i].
     b2AABB nearBox{};
     uint32_t nearStamp = 0;
+    b2Vec2 lastMove = b2Vec2_zero;  // how far its last step moved it
     Vec3 scale;
     float minExtent = 0.0f, reach = 0.0f;
     bool hasShapes = false, extentsDirty = true, teleport = false, queued = false;

@@ -158,8 +158,12 @@ bool Overlap(const b2Shape& a, int32 childA, const b2Transform& xfA, const b2Sha
 // Box2D calls shapes touching a hair before their boxes meet (its overlap test allows
 // 10 * b2_epsilon); boxes grown by this much never miss such a pair.
 constexpr float BOX_MARGIN = b2_linearSlop;
-// How far around its probes a body looks into the tree; a car moves about 0.2 a frame.
-constexpr float NEAR_REACH = 1.0f;
+// How far around its probes a body looks into the tree, and how many steps of its last
+// move further ahead (up to a limit): a car moves about 0.2 a step, mostly straight on, so
+// the list serves for about ten steps of driving.
+constexpr float NEAR_REACH = 0.5f;
+constexpr float NEAR_STEPS_AHEAD = 8.0f;
+constexpr float NEAR_AHEAD_MAX = 3.0f;
 
 }  // namespace
 
@@ -230,10 +234,13 @@ void PhysicsWorld::ProbeTouches(int a, uint32_t idA, int b, uint32_t idB) {
 }
 
 void PhysicsWorld::FindNear(BodyRec& b, const b2AABB& box) {
-  // Grown well beyond the probes, so that the list serves for a few frames of driving.
+  // Grown beyond the probes, most in the way the body last moved, so that the list serves
+  // for a few steps. Any box serves for as long as it holds the probes' boxes.
   const b2Vec2 reach(NEAR_REACH, NEAR_REACH);
-  b.nearBox.lowerBound = box.lowerBound - reach;
-  b.nearBox.upperBound = box.upperBound + reach;
+  b2Vec2 ahead = NEAR_STEPS_AHEAD * b.lastMove;
+  if (const float len = ahead.Length(); len > NEAR_AHEAD_MAX) ahead *= NEAR_AHEAD_MAX / len;
+  b.nearBox.lowerBound = box.lowerBound - reach + b2Min(ahead, b2Vec2_zero);
+  b.nearBox.upperBound = box.upperBound + reach + b2Max(ahead, b2Vec2_zero);
   b.nearStamp = treeStamp_;
   b.nearBoxes.clear();
   b.near.clear();

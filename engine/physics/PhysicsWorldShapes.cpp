@@ -485,6 +485,7 @@ void PhysicsWorld::MoveBodies() {
     float turn = Mathf::DeltaAngle(fromDeg, deg);
     bool teleport = b.teleport;
     b.teleport = false;
+    b.lastMove = to - from;
     if (from == to && turn == 0.0f) continue;
     if (b.extentsDirty) UpdateExtents(b);
     float travel = (to - from).Length();
