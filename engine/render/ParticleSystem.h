@@ -41,7 +41,8 @@ struct ParticleBurst {
   int count = 0;
 };
 
-class ParticleSystem final : public Drawable {
+// Starts on a cache line, so the step's state (declared first) takes the fewest lines.
+class alignas(64) ParticleSystem final : public Drawable {
   struct Particle {
     Vec2 position, velocity;
     float age = 0, life = 1, size = 1, rotation = 0, spin = 0;

@@ -19,7 +19,8 @@ class GameObject;
 class TextMesh;
 }  // namespace eng
 
-class LoadWidget final : public Widget {
+// Starts on a cache line, so what the cars read every frame (declared first) takes one line.
+class alignas(64) LoadWidget final : public Widget {
  public:
   enum LoadType { NORMAL = 0, SAND = 1, ICE = 2 };
 

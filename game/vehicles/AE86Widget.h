@@ -23,7 +23,9 @@ class GameObject;
 class SpriteRenderer;
 }  // namespace eng
 
-class AE86Widget final : public Widget {
+// Whole cache lines, starting on one, so what a frame of driving reads (declared first) takes
+// the fewest lines of each car.
+class alignas(64) AE86Widget final : public Widget {
  public:
   // What a frame of driving reads, kept together at the front of the object: six cars are
   // stepped each frame from cold memory, and every cache line of a car costs.

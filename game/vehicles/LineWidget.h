@@ -12,11 +12,13 @@ namespace eng {
 class SpriteRenderer;
 }
 
-class LineWidget final : public Widget {
+// Starts on a cache line, with the post it holds first: a rope that holds nothing is stepped
+// every frame and then reads only its first line.
+class alignas(64) LineWidget final : public Widget {
  public:
+  TowingWidget* holdTowing = nullptr;
   eng::SpriteRenderer* spLine = nullptr;
   eng::SpriteRenderer* spShadow = nullptr;
-  TowingWidget* holdTowing = nullptr;
   bool isInHold = false;
   AE86Widget* car = nullptr;
 
