@@ -25,8 +25,10 @@ Tweens::Tween* Tweens::Alloc(Kind kind, GameObject* target, float duration, Twee
   } else {
     slot = static_cast<uint32_t>(s_.pool.size());
     s_.pool.emplace_back();
+    s_.activeSlots.push_back(0);
   }
   Tween& t = s_.pool[slot];
+  s_.activeSlots[slot] = 1;
   t.id = (++s_.serial << SLOT_BITS) | slot;
   t.kind = kind;
   t.active = true;
@@ -63,6 +65,7 @@ void Tweens::Free(Tween& t) {
   t.after = 0;
   --s_.running;
   uint32_t slot = static_cast<uint32_t>(t.id & SLOT_MASK);
+  s_.activeSlots[slot] = 0;
   if (s_.advancing) {
     // Its callback may be the one running right now: release it after the pass.
     s_.freedThisPass.push_back(slot);
@@ -220,6 +223,7 @@ void Tweens::Advance(float scaledDt, float unscaledDt) {
   s_.advancing = true;
   ++s_.pass;
   for (size_t i = 0; i < s_.pool.size(); ++i) {
+    if (!s_.activeSlots[i]) continue;
     Tween& t = s_.pool[i];
     if (!t.active || t.paused || t.after || t.stamp == s_.pass) continue;
     if (t.target) {
@@ -247,6 +251,7 @@ void Tweens::Advance(float scaledDt, float unscaledDt) {
 
 void Tweens::Reset() {
   s_.pool.clear();
+  s_.activeSlots.clear();
   s_.freeSlots.clear();
   s_.freedThisPass.clear();
   s_.running = 0;

@@ -75,17 +75,19 @@ class Tweens final {
 
  private:
   enum class Kind : uint8_t { Scale, Value, Shake };
-  struct Tween {
+  // Whole cache lines: the frame's pass reads what it decides on (the first line) of each
+  // running tween only, after the tweens have gone cold since the last frame.
+  struct alignas(64) Tween {
     TweenId id = 0;
-    Kind kind = Kind::Value;
-    bool active = false, started = false, paused = false, ignoreTimeScale = false;
-    EaseType ease = EaseType::Linear;
-    GameObject* target = nullptr;
-    std::shared_ptr<const bool> alive;  // the target's life token; empty when no target
-    Vec3 from, to;
-    float duration = 0.0f, delay = 0.0f, elapsed = 0.0f;
     TweenId after = 0;
     uint64_t stamp = 0;  // Advance pass that created or already advanced it
+    GameObject* target = nullptr;
+    std::shared_ptr<const bool> alive;  // the target's life token; empty when no target
+    bool active = false, started = false, paused = false, ignoreTimeScale = false;
+    Kind kind = Kind::Value;
+    EaseType ease = EaseType::Linear;
+    float duration = 0.0f, delay = 0.0f, elapsed = 0.0f;
+    Vec3 from, to;
     std::function<void(float)> onUpdate;
     std::function<void()> onComplete;
   };
@@ -100,6 +102,9 @@ class Tweens final {
 
   struct State {
     std::deque<Tween> pool;  // a deque: callbacks may add tweens while one is running
+    // Per slot of the pool, whether its tween is active: the pass passes the free slots
+    // without reading them.
+    std::vector<uint8_t> activeSlots;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freedThisPass;  // reused only after the pass, so no callback dies mid-call
     uint64_t serial = 0;
