@@ -27,7 +27,7 @@ Input::Finger* Input::FindFinger(int fingerId) {
   return nullptr;
 }
 
-void Input::AgeButton(Button& b) {
+bool Input::AgeButton(Button& b) {
   b.down = false;
   b.up = false;
   if (b.releasePending) {
@@ -35,9 +35,11 @@ void Input::AgeButton(Button& b) {
     b.held = false;
     b.up = true;
   }
+  return b.up;
 }
 
 void Input::PressButton(Button& b, bool down) {
+  s_.buttonsChanged = true;
   if (down) {
     if (!b.held) b.down = true;
     b.held = true;
@@ -68,10 +70,16 @@ void Input::BeginFrame() {
     }
     f.delta = {};
   }
-  for (Button& b : s_.mouse) AgeButton(b);
-  for (Button& b : s_.keys) AgeButton(b);
-  for (Button& b : s_.pad) AgeButton(b);
-  AgeButton(s_.hold);
+  // Buttons only need ageing while one went down or up lately; most frames none did, and
+  // the key and controller tables are then left unread.
+  if (s_.buttonsChanged) {
+    bool stillChanging = false;
+    for (Button& b : s_.mouse) stillChanging |= AgeButton(b);
+    for (Button& b : s_.keys) stillChanging |= AgeButton(b);
+    for (Button& b : s_.pad) stillChanging |= AgeButton(b);
+    stillChanging |= AgeButton(s_.hold);
+    s_.buttonsChanged = stillChanging;
+  }
   s_.mouseDelta = {};
   RebuildTouches();
   // Injected events arrive now, as if polled in this frame.

@@ -155,7 +155,8 @@ class Input final {
     bool releasePending = false;  // pressed and released within one frame
   };
   static Finger* FindFinger(int fingerId);
-  static void AgeButton(Button& b);
+  /// Ends the button's frame; true while it still says "up" (released within a frame).
+  static bool AgeButton(Button& b);
   static void PressButton(Button& b, bool down);
   static void RebuildTouches();
   static void SetHoldSource(unsigned bit, bool down);
@@ -178,6 +179,9 @@ class Input final {
     /// of them is (`holdSources`, a bit per source).
     Button hold;
     unsigned holdSources = 0;
+    /// A button was pressed or released since the last frame began, or still reads "up":
+    /// the next frame ages the buttons.
+    bool buttonsChanged = false;
     int width = 720, height = 1280;
     PointerOverUI overUI;
     std::vector<Touch> touches;  // this frame's view, rebuilt on every change

@@ -98,6 +98,11 @@ TEST_F(InputTest, TapWithinOneFrameIsSeenAsBeganThenEnded) {
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
   EXPECT_FALSE(Input::backKeyDown());
+  // "Up" lasts one frame too, with nothing else pressed meanwhile.
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetKeyUp(Key::Escape));
+  EXPECT_FALSE(Input::GetKey(Key::Escape));
 }
 
 TEST_F(InputTest, MouseIsFingerZeroWhileNoRealFingerTouches) {
