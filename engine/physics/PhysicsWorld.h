@@ -129,14 +129,17 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
     b2AABB box;
     bool trigger;
   };
-  // Cache-line aligned, so that what a hit reads (the slot, the id and a segment's hull)
-  // lies in one line.
+  // Cache-line aligned, so that a segment's entry (the slot, the id, the fixture and the
+  // hull) lies in one line.
   struct alignas(64) Near {
+    // Made without clearing the corners: a segment's hull fills two of the eight, and a
+    // cleared entry would be three lines written for every piece found.
+    Near() {}
     int slot;
     uint32_t id;  // its collider's
-    ShapeHull hull;
     b2Fixture* fixture;
     int32 child;
+    ShapeHull hull;
   };
   // What every step reads of a body comes first, in its first two cache lines.
   struct alignas(64) BodyRec {
