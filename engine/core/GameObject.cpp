@@ -68,6 +68,7 @@ void GameObject::ComponentGoesLive(Component* c) {
   Scene& scene = Scene::Current();
   c->live_ = true;
   scene.RegisterLive(c);
+  if (!c->started_) scene.PendingLive(c, true);
   c->OnEnable();
   if (!c->started_) scene.QueueStart(c);
 }
@@ -75,6 +76,7 @@ void GameObject::ComponentGoesLive(Component* c) {
 void GameObject::ComponentLeavesLive(Component* c, bool stopRoutines) {
   c->live_ = false;
   Scene::Current().UnregisterLive(c);
+  if (!c->started_) Scene::Current().PendingLive(c, false);
   if (stopRoutines) c->StopAllRoutines();
   c->OnDisable();
 }

@@ -152,24 +152,29 @@ void Scene::RebuildWalks() {
   updates_.stale = lateUpdates_.stale = 0;
 }
 
-void Scene::QueueStart(Component* c) { pendingStart_.push_back(c); }
+void Scene::QueueStart(Component* c) { pendingStart_.push_back({c, !c->live_}); }
+
+void Scene::PendingLive(const Component* c, bool live) {
+  for (Pending& p : pendingStart_)
+    if (p.c == c) p.asleep = !live;
+}
 
 void Scene::Forget(Component* c) {
   UnregisterLive(c);
-  std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+  for (Pending& p : pendingStart_)
+    if (p.c == c) p = {nullptr, false};
 }
 
 void Scene::RunStart() {
-  // Start may enable more components; those are started in the same pass.
+  // Start may enable more components; those are started in the same pass. An entry asleep
+  // is one whose component is not live (and not started), so it is passed unread.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c || c->started_ || !c->live_) continue;
-    c->started_ = true;
-    c->Start();
+    const Pending p = pendingStart_[i];
+    if (p.asleep || !p.c || p.c->started_ || !p.c->live_) continue;
+    p.c->started_ = true;
+    p.c->Start();
   }
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
-                                     [](Component* c) { return !c || c->started_; }),
-                      pendingStart_.end());
+  std::erase_if(pendingStart_, [](const Pending& p) { return !p.c || (!p.asleep && p.c->started_); });
 }
 
 void Scene::RunUpdate() {

@@ -80,6 +80,8 @@ class Scene final {
   void MarkIdle(int slot, uint8_t hook);
   void UnregisterLive(Component* c);
   void QueueStart(Component* c);
+  /// A component not started yet left (false) or rejoined (true) the live list.
+  void PendingLive(const Component* c, bool live);
   void Forget(Component* c);
   std::unique_ptr<GameObject> Detach(GameObject* obj);
   std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* obj);
@@ -102,7 +104,15 @@ class Scene final {
   Walk updates_, lateUpdates_;
   void RebuildWalks();
   static void Sweep(Walk& w, const std::vector<uint8_t>& idle, uint8_t hook);
-  std::vector<Component*> pendingStart_;
+  // Components waiting for their first Start, in the order they went live. A component that
+  // leaves the live list before its Start (a pooled copy put away as soon as it is made) keeps
+  // its place, marked asleep, so the pass passes it without reading the component: a race
+  // has dozens of those waiting for as long as they lie in their pools.
+  struct Pending {
+    Component* c;
+    bool asleep;
+  };
+  std::vector<Pending> pendingStart_;
   std::deque<std::vector<Component*>> destroyLists_;
   size_t destroyDepth_ = 0;
   std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> pendingDestroy_;

@@ -363,6 +363,36 @@ TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"late:Start", "late:Update", "late:LateUpdate"}));
 }
 
+// A component put away before its first Start (a pooled copy) waits with its place kept:
+// taken out again later, it starts once, ahead of what went live after it first did.
+TEST_F(SceneTest, AComponentPutAwayBeforeItsStartKeepsItsPlaceInTheStartOrder) {
+  Scene& s = Scene::Current();
+  GameObject* pooled = s.CreateObject("pooled");
+  AddProbe(pooled, "pooled");
+  pooled->SetActive(false);
+  GameObject* early = s.CreateObject("early");
+  AddProbe(early, "early");
+  for (int i = 0; i < 3; ++i) StepEngineFrame(0.016f);  // waits unstarted meanwhile
+  GameObject* late = s.CreateObject("late");
+  AddProbe(late, "late");
+  pooled->SetActive(true);
+  g_log.clear();
+  StepEngineFrame(0.016f);
+  auto starts = [] {
+    std::vector<std::string> out;
+    for (const std::string& e : g_log)
+      if (e.ends_with(":Start")) out.push_back(e);
+    return out;
+  };
+  EXPECT_EQ(starts(), (std::vector<std::string>{"pooled:Start", "late:Start"}));
+  // Put away and taken out again once started: no second Start.
+  pooled->SetActive(false);
+  pooled->SetActive(true);
+  g_log.clear();
+  StepEngineFrame(0.016f);
+  EXPECT_TRUE(starts().empty());
+}
+
 TEST_F(SceneTest, ActivationRunsDownTheTreeParentsFirst) {
   Scene& s = Scene::Current();
   auto tree = Scene::CreateDetached("p");
