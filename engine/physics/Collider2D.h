@@ -4,8 +4,8 @@
 // Rigidbody2D of its object or an ancestor, or, without one, fixed in the world at its
 // object's placement (moving such an object moves the shape at the next physics step).
 // Contacts between two colliders, at least one of them a trigger, arrive after the step as
-// OnTriggerEnter2D / OnTriggerStay2D / OnTriggerExit2D on every component of each side's
-// object, with the other collider as the argument (see Physics.h for the rules).
+// OnTriggerEnter2D / OnTriggerStay2D / OnTriggerExit2D on every other component of each
+// side's object, with the other collider as the argument (see Physics.h for the rules).
 // Changing a shape (size, radius, points, offset, isTrigger) takes effect at the next step.
 
 #include <cstdint>
@@ -40,6 +40,11 @@ class Collider2D : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  // A collider hears no contacts itself (its object's other components do): the physics
+  // world counts on it and leaves colliders out when it tells an object.
+  void OnTriggerEnter2D(Collider2D*) final {}
+  void OnTriggerStay2D(Collider2D*) final {}
+  void OnTriggerExit2D(Collider2D*) final {}
   /// Reads "isTrigger" and "offset"; the shapes add their own fields.
   void Read(const Fields& fields) override;
 

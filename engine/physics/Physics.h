@@ -13,8 +13,8 @@
 //     still touches; the step of the Enter has no Stay.
 //   - A pair that starts and stops touching within one step (a fast mover passing through a
 //     thin edge during the sweep below) gets Enter and then Exit in that step.
-//   - Each event goes to every component of the receiving collider's object, first on one
-//     side, then on the other. A side whose collider or object is no longer active by then
+//   - Each event goes to every component of the receiving collider's object (colliders
+//     themselves hear nothing), first on one side, then on the other. A side whose collider or object is no longer active by then
 //     is skipped.
 //   - Pairs are told in the order they began touching. Pairs that began in the same step
 //     are told in the order their colliders joined the world: by the one that joined

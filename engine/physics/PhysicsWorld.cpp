@@ -137,9 +137,9 @@ void PhysicsWorld::RemoveCollider(Collider2D* c, bool deliverExits) {
   for (const Ended& e : ended) {
     Collider2D* o = e.otherCollider;
     bool otherLive = o && o->slot_ == e.other && o->gameObject()->activeInHierarchy();
-    if (otherLive) Send(o->gameObject(), Event::Exit, c, SIZE_MAX);
+    if (otherLive) Send(o, Event::Exit, c, SIZE_MAX);
     if (c->gameObject()->activeInHierarchy() && o && o->slot_ == e.other)
-      Send(c->gameObject(), Event::Exit, o, SIZE_MAX);
+      Send(c, Event::Exit, o, SIZE_MAX);
   }
   --removing_;
 }

@@ -238,7 +238,8 @@ class PhysicsWorld final : public b2ContactListener, public b2ContactFilter {
   Pair& PairOf(int a, uint32_t idA, int b, uint32_t idB);
   void Dispatch();
   void Deliver(size_t pairIndex, Event e);
-  void Send(GameObject* obj, Event e, Collider2D* other, size_t pairIndex);
+  /// Tells the components of self's object, but self, of a contact with other.
+  void Send(Collider2D* self, Event e, Collider2D* other, size_t pairIndex);
   int SlotOf(b2Fixture* f) const;
   Pair* FindPair(int a, int b);
   void KillPair(Pair& p);

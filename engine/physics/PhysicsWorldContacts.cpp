@@ -95,11 +95,16 @@ void PhysicsWorld::KillPair(Pair& p) {
   --colliders_[static_cast<size_t>(p.b)].pairs;
 }
 
-void PhysicsWorld::Send(GameObject* obj, Event e, Collider2D* other, size_t pairIndex) {
+void PhysicsWorld::Send(Collider2D* self, Event e, Collider2D* other, size_t pairIndex) {
+  GameObject* obj = self->gameObject();
+  // The collider itself hears nothing, so an object with no other component (a gate or an
+  // edge of the road) has no one to tell, and its list is not even read.
+  if (obj->components().size() == 1) return;
   // By index, re-reading the size: a handler may add components.
   for (size_t i = 0; i < obj->components().size(); ++i) {
     if (pairIndex != SIZE_MAX && pairs_[pairIndex].dead) return;  // a handler ended it
     Component* comp = obj->components()[i].get();
+    if (comp == self) continue;
     switch (e) {
       case Event::Enter: comp->OnTriggerEnter2D(other); break;
       case Event::Stay: comp->OnTriggerStay2D(other); break;
@@ -115,7 +120,7 @@ void PhysicsWorld::Deliver(size_t pairIndex, Event e) {
     Collider2D* self = side == 0 ? p.ca : p.cb;
     Collider2D* other = side == 0 ? p.cb : p.ca;
     if (!self->gameObject()->activeInHierarchy()) continue;
-    Send(self->gameObject(), e, other, pairIndex);
+    Send(self, e, other, pairIndex);
   }
 }
 

@@ -208,6 +208,23 @@ class MoveOnEnter : public Component {
   void OnTriggerExit2D(Collider2D*) override { ++exits; }
 };
 
+TEST_F(PhysicsTriggerTest, AnObjectWithOnlyItsColliderHasNoOneToTellButItsPartnerHears) {
+  GameObject* bare = Scene::Current().CreateObject("bare");
+  bare->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+  GameObject* car = Car("car", {0, 0});
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:enter:bare"}));
+  Step();
+  EXPECT_EQ(Take(), (Log{"car:stay:bare"}));
+  // Given a listener later, it hears the contact it is in.
+  bare->AddComponent<Recorder>()->log = &log;
+  Step();
+  EXPECT_EQ(Take(), (Log{"bare:stay:car", "car:stay:bare"}));
+  car->GetComponent<Rigidbody2D>()->SetPosition({5, 0});
+  Step();
+  EXPECT_EQ(Take(), (Log{"bare:exit:car", "car:exit:bare"}));
+}
+
 TEST_F(PhysicsTriggerTest, CallbacksMayMoveBodiesBecauseDispatchFollowsTheStep) {
   StaticBox("box", {0, 0}, {2, 2});
   GameObject* car = Car("car", {0, 0});
