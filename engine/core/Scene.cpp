@@ -47,6 +47,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* obj) {
   if (it == list.end()) return nullptr;
   std::unique_ptr<GameObject> self = std::move(*it);
   list.erase(it);
+  if (obj->parent_) obj->parent_->transform_.ForgetFresh(&obj->transform_);
   obj->parent_ = nullptr;
   obj->transform_.Changed();
   return self;

@@ -51,8 +51,31 @@ Transform::Affine Transform::LocalMatrix() const {
 
 void Transform::MarkStale() {
   stale_ = true;
-  for (const auto& child : owner_->children())
-    if (!child->transform().stale_) child->transform().MarkStale();
+  if (freshOverflow_) {
+    for (const auto& child : owner_->children())
+      if (!child->transform().stale_) child->transform().MarkStale();
+  } else {
+    for (int i = 0; i < freshCount_; ++i)
+      if (!fresh_[i]->stale_) fresh_[i]->MarkStale();
+  }
+  freshCount_ = 0;
+  freshOverflow_ = false;
+}
+
+void Transform::NoteFresh(Transform* child) const {
+  if (freshOverflow_) return;
+  if (freshCount_ == FRESH_ROOM) {
+    freshOverflow_ = true;
+    return;
+  }
+  fresh_[freshCount_++] = child;
+}
+
+void Transform::ForgetFresh(const Transform* child) {
+  int kept = 0;
+  for (int i = 0; i < freshCount_; ++i)
+    if (fresh_[i] != child) fresh_[kept++] = fresh_[i];
+  freshCount_ = static_cast<uint8_t>(kept);
 }
 
 void Transform::Refresh() const {
@@ -68,6 +91,7 @@ void Transform::Refresh() const {
     world_.euler = w.euler + localEuler_;
     world_.scale = {w.scale.x * localScale_.x, w.scale.y * localScale_.y, w.scale.z * localScale_.z};
     world_.z = w.z + localPosition_.z;
+    p->NoteFresh(const_cast<Transform*>(this));
   }
   stale_ = false;
 }

@@ -6,8 +6,12 @@
 // The world placement is kept, worked out from the parent's when first asked for after a
 // change: a change of an object's placement or parent marks it and everything below it
 // stale (an object marked stale has its whole subtree marked already, so marking stops
-// there), and asking walks up only as far as the nearest placement still kept.
+// there), and asking walks up only as far as the nearest placement still kept. A child
+// whose placement is worked out notes itself in its parent, so marking a moved object
+// visits only the children read since it last moved (a car moved every frame has a dozen
+// children, and a frame reads the placements of a few) instead of every child.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -100,6 +104,9 @@ class Transform final {
     if (!stale_) MarkStale();
   }
   void MarkStale();
+  // The fresh-children notes: a child just worked out, and a child leaving this object.
+  void NoteFresh(Transform* child) const;
+  void ForgetFresh(const Transform* child);
   void Note();
   void Unnote();
   friend class GameObject;
@@ -116,6 +123,14 @@ class Transform final {
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  // Children worked out since this object last marked its children stale (every child
+  // whose placement is kept is among them, or freshOverflow_ says there were too many to
+  // note and marking walks every child). A child may appear twice; marking skips the one
+  // already stale.
+  static constexpr int FRESH_ROOM = 3;
+  mutable uint8_t freshCount_ = 0;
+  mutable bool freshOverflow_ = false;
+  mutable Transform* fresh_[FRESH_ROOM] = {};
 };
 
 }  // namespace eng

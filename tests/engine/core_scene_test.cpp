@@ -205,8 +205,10 @@ TEST_F(SceneTest, WorldTransformComposesThroughParents) {
 }
 
 // World placements are kept between changes. Whatever order changes come in (a placement
-// anywhere up the chain, a new parent, a detached branch), what is asked for afterwards
-// must be what walking the chain of local placements gives.
+// anywhere up the chain, a new parent, a detached branch, a child destroyed and another
+// made), what is asked for afterwards must be what walking the chain of local placements
+// gives. One node has more children than a parent notes as read, so both ways of marking
+// a moved node's children run.
 TEST_F(SceneTest, KeptWorldPlacementsFollowEveryChange) {
   struct Walked {
     Vec2 origin, x;
@@ -236,33 +238,51 @@ TEST_F(SceneTest, KeptWorldPlacementsFollowEveryChange) {
   Scene& s = Scene::Current();
   std::vector<GameObject*> nodes;
   for (int i = 0; i < 12; ++i) nodes.push_back(s.CreateObject("n" + std::to_string(i), i == 0 ? nullptr : nodes[(i - 1) / 2]));
+  constexpr size_t TREE = 12, WIDE = 9;  // nodes 12..20 start as children of node 1
+  for (size_t i = 0; i < WIDE; ++i) nodes.push_back(s.CreateObject("w" + std::to_string(i), nodes[1]));
+  const auto count = static_cast<uint32_t>(nodes.size());
   uint32_t seed = 12345;
   auto next = [&seed](uint32_t n) {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) % n;
   };
   auto value = [&next] { return static_cast<float>(next(2001)) / 100.0f - 10.0f; };
-  for (int step = 0; step < 600; ++step) {
-    GameObject* g = nodes[next(12)];
+  for (int step = 0; step < 1500; ++step) {
+    GameObject* g = nodes[next(count)];
     Transform& t = g->transform();
-    switch (next(6)) {
+    switch (next(7)) {
       case 0: t.SetLocalPosition({value(), value(), value()}); break;
       case 1: t.SetLocalEulerAngles({0, 0, value() * 20.0f}); break;
       case 2: t.SetLocalScale({1.0f + 0.05f * value(), 1.0f + 0.05f * value(), 1}); break;
       case 3: t.SetPosition({value(), value(), 0}); break;
       case 4: {
         // A new parent that is not the object itself or below it (or none).
-        GameObject* p = nodes[next(12)];
+        GameObject* p = nodes[next(count)];
         bool below = false;
         for (GameObject* a = p; a; a = a->parent()) below = below || a == g;
         g->SetParent(below || next(5) == 0 ? nullptr : p, next(2) == 0);
+        break;
+      }
+      case 5: {
+        // One of the extra nodes is destroyed at once (with anything below it, which leaves
+        // the lists) and a new one is made under node 1.
+        const size_t i = TREE + next(WIDE);
+        GameObject* old = nodes[i];
+        std::vector<GameObject*> below;
+        for (GameObject* n : nodes)
+          for (GameObject* a = n; a; a = a->parent())
+            if (a == old) below.push_back(n);
+        if (below.size() != 1) break;  // only leaves, so the list keeps no dangling node
+        s.DestroyImmediate(old);
+        nodes[i] = s.CreateObject("w" + std::to_string(step), nodes[1]);
+        nodes[i]->transform().SetLocalPosition({value(), value(), 0});
         break;
       }
       default: break;  // only look
     }
     // Look at a few of them (each look may keep a placement that a later change must drop).
     for (int k = 0; k < 3; ++k) {
-      const Transform& q = nodes[next(12)]->transform();
+      const Transform& q = nodes[next(count)]->transform();
       const Walked w = walk(q);
       const Vec3 p = q.position();
       const Vec2 x = q.TransformPoint({1, 0});
