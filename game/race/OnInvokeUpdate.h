@@ -23,19 +23,29 @@ struct OnInvokeUpdate {
 /// snapshot buffer has grown to the list's largest size.
 class OnInvokeUpdateList final {
  public:
-  void Add(const OnInvokeUpdate& entry) { entries_.push_back(entry); }
+  void Add(const OnInvokeUpdate& entry);
   /// Removes the most recently added entry equal to `entry`; false when none is present.
   bool Remove(const OnInvokeUpdate& entry);
   bool Contains(const OnInvokeUpdate& entry) const;
   bool empty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    BeforeChange();
+    entries_.clear();
+  }
 
   /// Calls every entry present now, in order of addition, with `timDelta`.
   void Invoke(float timDelta);
 
  private:
+  // A walk runs straight over the entries while nothing joins or leaves the list; the first
+  // change made during it copies the entries it has not reached yet into `snapshot_`, and the
+  // walk goes on over the copy. A frame's walk then reads the list once and copies nothing.
+  void BeforeChange();
   std::vector<OnInvokeUpdate> entries_;
-  std::vector<OnInvokeUpdate> snapshot_;
+  std::vector<OnInvokeUpdate> snapshot_;  // room kept as large as entries_'s
   int depth_ = 0;
+  size_t walkNext_ = 0;  // the outermost walk's next entry and end, while it runs on entries_
+  size_t walkEnd_ = 0;
+  bool copied_ = false;  // the outermost walk goes on over snapshot_
 };
