@@ -96,8 +96,10 @@ void TrackContent::CheckVariantsDiffer(int i, std::vector<std::string>& problems
     auto it = shapes.find(path);
     if (it == shapes.end()) continue;
     std::string sig;
-    for (const auto& p : it->second.pieces)
-      sig += p.straight ? "S" + std::to_string(std::lround(p.length * 2)) : (p.clockwise ? "R" : "L") + std::to_string(std::lround(p.bendDegree));
+    for (const auto& p : it->second.pieces) {
+      sig += p.straight ? 'S' : (p.clockwise ? 'R' : 'L');
+      sig += std::to_string(p.straight ? std::lround(p.length * 2) : std::lround(p.bendDegree));
+    }
     if (seen.count(sig)) problems.push_back(path + ": same road as " + seen[sig]);
     seen[sig] = path;
   }
