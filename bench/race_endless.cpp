@@ -50,6 +50,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/LargePages.h"
 #include "engine/time/Time.h"
 #include "game/GameApp.h"
 #include "game/persistence/GameUser.h"
@@ -150,6 +151,8 @@ class WarmRace final {
     state.counters["substeps_mean"] = frames_ ? static_cast<double>(subStepSum_) / static_cast<double>(frames_) : 0.0;
     state.counters["colliders"] = static_cast<double>(eng::Physics::colliderCount());
     state.counters["bodies"] = static_cast<double>(eng::Physics::bodyCount());
+    // How much of the heap the game marked for 2 MB pages at set-up (0: 4 KB pages only).
+    state.counters["heap_2mb_mb"] = static_cast<double>(eng::LargePages::HeapFromHere() >> 20);
   }
   void ResetCounts() {
     minInWorld_ = 6;

@@ -6,6 +6,7 @@
 
 #include "engine/app/RunReport.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/LargePages.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Random.h"
 #include "engine/resources/AssetRoots.h"
@@ -146,5 +147,8 @@ bool GameApp::Setup(eng::Application& app, const GameOptions& options) {
     if (UIManager::selfInstance) UIManager::selfInstance->Report();
     session->Report();
   });
+  // Everything loaded so far is what the menus read; the races, and all that they lay, are
+  // made from here on, and a race frame walks them cold (see LargePages.h).
+  eng::LargePages::HeapFromHere();
   return true;
 }

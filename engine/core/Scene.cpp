@@ -97,6 +97,7 @@ void Scene::ClearObjects(bool free) {
   }
   while (!roots_.empty()) DestroyNow(roots_.back().get(), free);
   pendingStart_.clear();
+  startDue_ = false;
   live_.clear();
   idle_.clear();
   holes_ = 0;
@@ -115,16 +116,16 @@ void Scene::RegisterLive(Component* c) {
   c->updateSlot_ = static_cast<int>(slot);
   live_.push_back(c);
   idle_.push_back(c->idle_);
-  if (!(c->idle_ & IDLE_UPDATE)) updates_.slots.push_back(slot);
-  if (!(c->idle_ & IDLE_LATE_UPDATE)) lateUpdates_.slots.push_back(slot);
+  if (!(c->idle_ & IDLE_UPDATE)) updates_.entries.push_back({c, slot});
+  if (!(c->idle_ & IDLE_LATE_UPDATE)) lateUpdates_.entries.push_back({c, slot});
 }
 
 void Scene::MarkIdle(int slot, uint8_t hook) {
   if (slot < 0 || static_cast<size_t>(slot) >= idle_.size()) return;
   uint8_t& idle = idle_[static_cast<size_t>(slot)];
   const uint8_t fresh = hook & ~idle;
-  if (fresh & IDLE_UPDATE) ++updates_.stale;
-  if (fresh & IDLE_LATE_UPDATE) ++lateUpdates_.stale;
+  if (fresh & IDLE_UPDATE) updates_.Drop(static_cast<uint32_t>(slot));
+  if (fresh & IDLE_LATE_UPDATE) lateUpdates_.Drop(static_cast<uint32_t>(slot));
   idle |= hook;
 }
 
@@ -138,35 +139,53 @@ void Scene::UnregisterLive(Component* c) {
   c->updateSlot_ = -1;
 }
 
-void Scene::Sweep(Walk& w, const std::vector<uint8_t>& idle, uint8_t hook) {
-  std::erase_if(w.slots, [&idle, hook](uint32_t slot) { return (idle[slot] & hook) != 0; });
+void Scene::Walk::Drop(uint32_t slot) {
+  // A slot not in the walk was never in it: its component went live with the hook idle.
+  const auto at = std::lower_bound(entries.begin(), entries.end(), slot,
+                                   [](const Entry& e, uint32_t s) { return e.slot < s; });
+  if (at == entries.end() || at->slot != slot || !at->c) return;
+  at->c = nullptr;
+  ++stale;
+}
+
+void Scene::Sweep(Walk& w) {
+  std::erase_if(w.entries, [](const Walk::Entry& e) { return !e.c; });
   w.stale = 0;
 }
 
 void Scene::RebuildWalks() {
-  updates_.slots.clear();
-  lateUpdates_.slots.clear();
+  updates_.entries.clear();
+  lateUpdates_.entries.clear();
   for (size_t i = 0; i < idle_.size(); ++i) {
-    if (!(idle_[i] & IDLE_UPDATE)) updates_.slots.push_back(static_cast<uint32_t>(i));
-    if (!(idle_[i] & IDLE_LATE_UPDATE)) lateUpdates_.slots.push_back(static_cast<uint32_t>(i));
+    const auto slot = static_cast<uint32_t>(i);
+    if (!(idle_[i] & IDLE_UPDATE)) updates_.entries.push_back({live_[i], slot});
+    if (!(idle_[i] & IDLE_LATE_UPDATE)) lateUpdates_.entries.push_back({live_[i], slot});
   }
   updates_.stale = lateUpdates_.stale = 0;
 }
 
-void Scene::QueueStart(Component* c) { pendingStart_.push_back({c, !c->live_}); }
+void Scene::QueueStart(Component* c) {
+  pendingStart_.push_back({c, !c->live_});
+  if (c->live_) startDue_ = true;
+}
 
 void Scene::PendingLive(const Component* c, bool live) {
   for (Pending& p : pendingStart_)
     if (p.c == c) p.asleep = !live;
+  if (live) startDue_ = true;
 }
 
 void Scene::Forget(Component* c) {
   UnregisterLive(c);
   for (Pending& p : pendingStart_)
-    if (p.c == c) p = {nullptr, false};
+    if (p.c == c) p = {nullptr, false}, startDue_ = true;
 }
 
 void Scene::RunStart() {
+  // A pass over entries all asleep starts nothing and keeps them all: skipped, so a frame
+  // does not read the list at all (a race keeps dozens of pooled copies waiting there).
+  if (!startDue_) return;
+  startDue_ = false;
   // Start may enable more components; those are started in the same pass. An entry asleep
   // is one whose component is not live (and not started), so it is passed unread.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
@@ -181,21 +200,17 @@ void Scene::RunStart() {
 void Scene::RunUpdate() {
   // By index, with the count taken first: components that go live meanwhile are appended
   // and wait for the next frame.
-  const size_t n = updates_.slots.size();
+  const size_t n = updates_.entries.size();
   for (size_t k = 0; k < n; ++k) {
-    const uint32_t i = updates_.slots[k];
-    if (idle_[i] & IDLE_UPDATE) continue;
-    Component* c = live_[i];
+    Component* c = updates_.entries[k].c;
     if (c && c->live_ && c->started_) c->Update();
   }
 }
 
 void Scene::RunLateUpdate() {
-  const size_t n = lateUpdates_.slots.size();
+  const size_t n = lateUpdates_.entries.size();
   for (size_t k = 0; k < n; ++k) {
-    const uint32_t i = lateUpdates_.slots[k];
-    if (idle_[i] & IDLE_LATE_UPDATE) continue;
-    Component* c = live_[i];
+    Component* c = lateUpdates_.entries[k].c;
     if (c && c->live_ && c->started_) c->LateUpdate();
   }
 }
@@ -232,9 +247,8 @@ void Scene::Flush() {
     holes_ = 0;
     RebuildWalks();
   }
-  if (updates_.stale > 32 && updates_.stale * 2 > updates_.slots.size()) Sweep(updates_, idle_, IDLE_UPDATE);
-  if (lateUpdates_.stale > 32 && lateUpdates_.stale * 2 > lateUpdates_.slots.size())
-    Sweep(lateUpdates_, idle_, IDLE_LATE_UPDATE);
+  if (updates_.stale > 32 && updates_.stale * 2 > updates_.entries.size()) Sweep(updates_);
+  if (lateUpdates_.stale > 32 && lateUpdates_.stale * 2 > lateUpdates_.entries.size()) Sweep(lateUpdates_);
   flushing_ = false;
 }
 

@@ -92,18 +92,26 @@ class Scene final {
   std::vector<Component*> live_;
   std::vector<uint8_t> idle_;  // per slot of live_: its idle hooks (a hole: all)
   size_t holes_ = 0;
-  // The slots of live_ whose Update (LateUpdate) was not seen to be empty, in ascending
-  // order: a race has a thousand live components and a hundred that update, so the phases
-  // walk these instead of the whole list. An entry goes stale when its slot becomes a hole
-  // or learns the hook is empty; stale entries are skipped and swept out at the end of a
-  // frame once they pile up.
+  // The live components whose Update (LateUpdate) was not seen to be empty, with their
+  // slots of live_, in ascending order of slot: a race has a thousand live components and a
+  // hundred that update, so the phases walk these instead of the whole list. An entry holds
+  // the component itself, so the walk reads this list and the components it calls, not the
+  // scattered slots of live_ and idle_ as well (in a cold frame, a line each). An entry goes
+  // stale, its component cleared, when its slot becomes a hole or learns the hook is empty
+  // (found by its slot); stale entries are skipped and swept out at the end of a frame once
+  // they pile up.
   struct Walk {
-    std::vector<uint32_t> slots;
+    struct Entry {
+      Component* c;
+      uint32_t slot;
+    };
+    std::vector<Entry> entries;
     size_t stale = 0;
+    void Drop(uint32_t slot);
   };
   Walk updates_, lateUpdates_;
   void RebuildWalks();
-  static void Sweep(Walk& w, const std::vector<uint8_t>& idle, uint8_t hook);
+  static void Sweep(Walk& w);
   // Components waiting for their first Start, in the order they went live. A component that
   // leaves the live list before its Start (a pooled copy put away as soon as it is made) keeps
   // its place, marked asleep, so the pass passes it without reading the component: a race
@@ -113,6 +121,9 @@ class Scene final {
     bool asleep;
   };
   std::vector<Pending> pendingStart_;
+  // Set when an entry may be ready for its Start (queued live, woken, or cleared away); a
+  // pass that finds every entry asleep has nothing to do.
+  bool startDue_ = false;
   std::deque<std::vector<Component*>> destroyLists_;
   size_t destroyDepth_ = 0;
   std::vector<std::pair<GameObject*, std::shared_ptr<const bool>>> pendingDestroy_;

@@ -96,6 +96,7 @@ EventSystem::Pointer* EventSystem::Claim(int fingerId) {
       p = Pointer{};
       p.fingerId = fingerId;
       p.live = true;
+      ++livePointers_;
       return &p;
     }
   return nullptr;
@@ -149,6 +150,7 @@ void EventSystem::Release(Pointer& p, Vec2 pos, bool canceled) {
       if (hit && HandlerFor(hit->gameObject()) == h) h->OnPointerClick(e);
     }
   }
+  if (p.live) --livePointers_;
   p.live = false;
   p.endedFrame = Time::frameCount();
   p.pressed = p.dragTarget = nullptr;
@@ -156,8 +158,10 @@ void EventSystem::Release(Pointer& p, Vec2 pos, bool canceled) {
 }
 
 void EventSystem::Update() {
-  for (Pointer& p : pointers_) p.seen = false;
   const int n = Input::touchCount();
+  // Most frames no finger is down or lifting: the pointers (a dozen lines) stay unread.
+  if (n == 0 && livePointers_ == 0) return;
+  for (Pointer& p : pointers_) p.seen = false;
   for (int i = 0; i < n; ++i) {
     Touch t = Input::GetTouch(i);
     Vec2 pos = Canvas::ScreenToCanvas(t.position);

@@ -65,6 +65,7 @@ class EventSystem final : public Component {
   void Release(Pointer& p, Vec2 pos, bool canceled);
   bool PointerOver(int fingerId, Vec2 screenPos);
   std::array<Pointer, MAX_POINTERS> pointers_{};
+  int livePointers_ = 0;  // pointers with live set
 };
 
 }  // namespace eng

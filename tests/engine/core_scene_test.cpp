@@ -365,6 +365,39 @@ TEST_F(SceneTest, EmptyFrameHooksAreSkippedAndRealOnesNeverAre) {
   EXPECT_EQ(order, (std::vector<int>{n - 2, n - 1, 0}));
 }
 
+// Changes made from inside the walk: a component put to sleep by an earlier one is passed
+// over in that same walk, and one woken there waits for the next frame, joining at the end.
+TEST_F(SceneTest, UpdatesTurnedOffOrOnDuringTheWalkTakeEffectAtOnceOrNextFrame) {
+  static std::vector<int> order;
+  struct Step : Component {
+    int id = 0;
+    Component* off = nullptr;
+    Component* on = nullptr;
+    void Update() override {
+      order.push_back(id);
+      if (off) off->SetEnabled(false), off = nullptr;
+      if (on) on->SetEnabled(true), on = nullptr;
+    }
+  };
+  order.clear();
+  Scene& s = Scene::Current();
+  std::vector<Step*> steps;
+  for (int i = 0; i < 6; ++i) {
+    steps.push_back(s.CreateObject("s" + std::to_string(i))->AddComponent<Step>());
+    steps.back()->id = i;
+  }
+  steps[1]->SetEnabled(false);
+  StepEngineFrame(0.016f);
+  order.clear();
+  steps[0]->off = steps[4];
+  steps[2]->on = steps[1];
+  StepEngineFrame(0.016f);
+  EXPECT_EQ(order, (std::vector<int>{0, 2, 3, 5}));
+  order.clear();
+  StepEngineFrame(0.016f);
+  EXPECT_EQ(order, (std::vector<int>{0, 2, 3, 5, 1}));
+}
+
 TEST_F(SceneTest, ComponentsAddedDuringUpdateStartNextFrame) {
   struct Spawner : Component {
     bool done = false;

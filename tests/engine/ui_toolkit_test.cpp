@@ -185,6 +185,24 @@ TEST_F(UiToolkitTest, AClickNeedsPressAndReleaseOnTheSameButton) {
   EXPECT_EQ(bb->currentTint().r, bb->disabledTint.r);
 }
 
+// Focus lost with a finger down: the press is cancelled in the first frame without touches
+// (no click, the pressed look gone), and the next press works as ever.
+TEST_F(UiToolkitTest, AFingerThatVanishesWhileHeldIsCancelled) {
+  int clicks = 0;
+  Button* b = MakeButton(nullptr, "B", {0, 0}, {120, 80}, &clicks);
+  Touch(TouchPhase::Began, Centre());
+  Frame();
+  ASSERT_TRUE(b->pressed());
+  Input::Reset();
+  Frame();
+  EXPECT_FALSE(b->pressed());
+  EXPECT_EQ(clicks, 0);
+  for (int i = 0; i < 3; ++i) Frame();  // quiet frames read no pointer
+  Touch(TouchPhase::Began, Centre());
+  Touch(TouchPhase::Ended, Centre());
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiToolkitTest, AFingerKeepsTheAnswerItsPressBeganWith) {
   int clicks = 0;
   MakeButton(nullptr, "pause", {0, 300}, {100, 100}, &clicks);
