@@ -82,6 +82,7 @@ void EventSystem::OnDisable() {
     Input::SetPointerOverUI(nullptr);
   }
   for (Pointer& p : pointers_) p = Pointer{};
+  livePointers_ = 0;
 }
 
 EventSystem::Pointer* EventSystem::Find(int fingerId) {
