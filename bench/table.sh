@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the benchmarks behind the README's performance table and prints each row's figures:
-# the race step (back to back and paced) RUNS times, since a single paced run moves by up to
-# a tenth with the machine's load, then drawing, start and exit, and peak memory in a window.
+# the race step (back to back and paced) and the drawing RUNS times each, since a single run
+# moves by up to a tenth with the machine's load, then start and exit, and peak memory in a
+# window.
 #
-#   bench/table.sh [build dir, default build/rel] [runs of the race step, default 5]
+#   bench/table.sh [build dir, default build/rel] [runs of the race step and the drawing, default 5]
 #
 # The tree must be a release tree with the benchmarks (see the README). The window row needs
 # xvfb-run (Debian: xvfb) and is skipped without it. Prints the load average beside each
@@ -40,9 +41,16 @@ done
 echo "  back to back ratio to bare Box2D: $(spread <"$out/ratio")×"
 echo "  paced game step: $(spread <"$out/paced") µs"
 
-l=$(load)
-draw=$("$build/bench_race_draw" 2>&1 | grep '^BM_RaceDraw')
-echo "drawing at 720x1280 in software (load $l): $(pick "$draw" draw_ms_median_scenery draw_ms_p99_scenery draw_ms_median_bare draw_ms_p99_bare)"
+# Drawing moves with the host's memory traffic as much as the paced step does, so it is run
+# as many times too, and its row is the spread of the runs' medians.
+echo "drawing at 720x1280 in software, $runs runs"
+for i in $(seq "$runs"); do
+  l=$(load)
+  draw=$("$build/bench_race_draw" 2>&1 | grep '^BM_RaceDraw')
+  echo "  run $i (load $l): $(pick "$draw" draw_ms_median_scenery draw_ms_p99_scenery draw_ms_median_bare draw_ms_p99_bare)"
+  grep -o 'draw_ms_median_scenery=[0-9.]*' <<<"$draw" | cut -d= -f2 >>"$out/draw"
+done
+echo "  drawing with scenery: $(spread <"$out/draw") ms"
 
 l=$(load)
 echo "start and exit, headless (load $l):"
