@@ -152,7 +152,7 @@ class WarmRace final {
     state.counters["colliders"] = static_cast<double>(eng::Physics::colliderCount());
     state.counters["bodies"] = static_cast<double>(eng::Physics::bodyCount());
     // How much of the heap the game marked for 2 MB pages at set-up (0: 4 KB pages only).
-    state.counters["heap_2mb_mb"] = static_cast<double>(eng::LargePages::HeapFromHere() >> 20);
+    state.counters["heap_2mb_mb"] = static_cast<double>(eng::LargePages::HeapMarked() >> 20);
   }
   void ResetCounts() {
     minInWorld_ = 6;

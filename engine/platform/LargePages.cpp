@@ -50,14 +50,23 @@ std::size_t Mark(std::size_t reserve) {
   return to - from;
 }
 
+bool g_tried = false;
+std::size_t g_marked = 0;
+
 }  // namespace
 
 std::size_t HeapFromHere(std::size_t reserve) {
-  static const std::size_t marked = Mark(reserve);
-  return marked;
+  if (!g_tried) {
+    g_tried = true;
+    g_marked = Mark(reserve);
+  }
+  return g_marked;
 }
+
+std::size_t HeapMarked() { return g_marked; }
 #else
 std::size_t HeapFromHere(std::size_t) { return 0; }
+std::size_t HeapMarked() { return 0; }
 #endif
 
 }  // namespace eng::LargePages

@@ -15,12 +15,15 @@
 
 namespace eng::LargePages {
 
-/// Grows the heap by `reserve` bytes now and marks that range for 2 MB pages. Once per run;
-/// returns the bytes marked (0 when nothing was done). 16 MB holds what a race makes as it
+/// Grows the heap by `reserve` bytes now and marks that range for 2 MB pages. Once per run,
+/// from the set-up's one thread; returns the bytes marked (0 when nothing was done). 16 MB holds what a race makes as it
 /// starts (its objects and the physics world's blocks, which a frame walks) and little of
 /// what comes later; a window's drawing caches, say, land above it on 4 KB pages. 64 MB
 /// took a little more off the paced frame but held those caches too and cost 8 MB of
 /// resident memory in a window, against 2 MB for 16 MB.
 std::size_t HeapFromHere(std::size_t reserve = std::size_t{16} << 20);
+
+/// The bytes HeapFromHere marked, without doing anything itself (0 before it ran).
+std::size_t HeapMarked();
 
 }  // namespace eng::LargePages
